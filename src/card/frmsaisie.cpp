@@ -417,7 +417,7 @@ void TfrmSaisie::MajApresModif() {
                                 "<> '') ORDER BY QualitePrix"));
     ChargeListeVins();
     ChargeClassements();
-    Maj_quantites();
+    infos->statistiques->Maj_quantites(etat_.ChaineSQLCourante);
     MajTitreFenetre();
 }
 

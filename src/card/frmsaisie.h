@@ -177,10 +177,6 @@ class TfrmSaisie final : public QMainWindow {
     int CalculeQuantiteRestante(const QString& position, int exclue, const QString& kind) const;
     void MajLblEntreeSortie(QTableWidget* liste);
 
-    // Refreshes of the tree and the statistics after a change of the data.
-    void ChargeClassements();
-    void Maj_quantites();
-
     // Keyboard.
     void RetabliBoutonsStandard();
 
@@ -217,6 +213,8 @@ class TfrmSaisie final : public QMainWindow {
     void CalculeOrdreListe();
     // The list refilled under ChaineSQLCourante and OrdreListe.
     void ChargeListeVins();
+    // The tree reloaded under the classifications switch.
+    void ChargeClassements();
     // A reset of the selection: that condition, the list, the statistics and
     // the criteria list back to all wines.
     void RetablitSelection(const QString& condition);

@@ -349,14 +349,6 @@ bool TfrmSaisie::SauveVin() {
     return true;
 }
 
-void TfrmSaisie::ChargeClassements() {
-    // The classification tree follows the data once it is built from it.
-}
-
-void TfrmSaisie::Maj_quantites() {
-    // The statistics follow the data once they are computed from it.
-}
-
 void TfrmSaisie::btn_NouveauClick() {
     SimulerSortieChamp();
     const Answer reponse = ValideMaj(true, true);

@@ -4,9 +4,11 @@
 #include "card/frmsaisie.h"
 #include "card/sablier.h"
 #include "data/requetes.h"
+#include "navigation/arbreclassements.h"
 #include "navigation/infos.h"
 #include "navigation/listevins.h"
 #include "navigation/recherchenom.h"
+#include "navigation/statistiques.h"
 #include "ui/flatcontrols.h"
 
 #include <QAction>
@@ -25,6 +27,10 @@ void TfrmSaisie::relieSelection() {
             [this] { ChargeClassements(); });
 }
 
+void TfrmSaisie::ChargeClassements() {
+    arbre->ChargeClassements(rechercheNom->mnuVinsEpuisesClassements->isChecked());
+}
+
 void TfrmSaisie::CalculeOrdreListe() {
     etat_.OrdreListe = QStringLiteral(" ORDER BY ") + listeVins->donneTriListe();
 }
@@ -39,7 +45,7 @@ void TfrmSaisie::RetablitSelection(const QString& condition) {
     etat_.ChaineSQLCourante = condition;
     CalculeOrdreListe();
     ChargeListeVins();
-    Maj_quantites();
+    infos->statistiques->Maj_quantites(etat_.ChaineSQLCourante);
     infos->InitialiseCriteres();
 }
 

@@ -17,4 +17,9 @@ ArbreClassements::ArbreClassements(QWidget* parent) : QObject(parent) {
     treIndexes->setMinimumHeight(60);
 }
 
+void ArbreClassements::ChargeClassements(bool inclureEpuises) {
+    Q_UNUSED(inclureEpuises);
+    // The classifications are not built yet: the tree stays empty.
+}
+
 }  // namespace vinorium::navigation

@@ -16,6 +16,11 @@ class ArbreClassements final : public QObject {
     explicit ArbreClassements(QWidget* parent);
 
     QTreeWidget* treIndexes;
+
+    // Reloads the whole tree from the cellar, merging it in place; the
+    // exhausted wines count when inclureEpuises is set. Run after every change
+    // of the wine data and when the classifications switch is toggled.
+    void ChargeClassements(bool inclureEpuises);
 };
 
 }  // namespace vinorium::navigation

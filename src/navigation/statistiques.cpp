@@ -176,4 +176,14 @@ Statistiques::Statistiques(QWidget* page) : QObject(page) {
     fond->addLayout(fleches);
 }
 
+void Statistiques::Maj_quantites(const QString& condition) {
+    MaJGraphStat(condition);
+    // The counts per colour are not computed yet: the panels keep their blanks.
+}
+
+void Statistiques::MaJGraphStat(const QString& condition) {
+    Q_UNUSED(condition);
+    // The consumption chart is not drawn yet.
+}
+
 }  // namespace vinorium::navigation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QLabel;
 class QWidget;
@@ -28,6 +29,12 @@ class Statistiques final : public QObject {
     QWidget* chartConso;
     ui::FlatButton* btnHautStat;
     ui::FlatButton* btnBasStat;
+
+    // Recomputes every statistic of the wines that answer condition (the
+    // current selection), the consumption chart first.
+    void Maj_quantites(const QString& condition);
+    // Recomputes the consumption chart only.
+    void MaJGraphStat(const QString& condition);
 };
 
 }  // namespace vinorium::navigation
