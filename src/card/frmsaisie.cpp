@@ -2,6 +2,7 @@
 
 #include "card/fichevin.h"
 #include "data/dialogservice.h"
+#include "data/paths.h"
 #include "data/programme.h"
 #include "data/requetes.h"
 #include "data/settingsstore.h"
@@ -87,7 +88,7 @@ TfrmSaisie::TfrmSaisie(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmSaisie"));
     setMinimumSize(800, 600);
     resize(800, 600);
-    ouvreAide = [] { ui::OuvreDocument(QStringLiteral("aide.chm")); };
+    ouvreAide = [] { ui::OuvreDocument(paths::helpDir() + QStringLiteral("/index.html")); };
     construitFenetre();
     nommeInternes(this);
     ui::nameControls(this);

@@ -81,7 +81,8 @@ class TfrmSaisie final : public QMainWindow {
     // Zero-size focus holder of the tool bar (SimulerSortieChamp).
     ui::FlatButton* btnFocus;
 
-    // The action of the help button; by default it opens "aide.chm".
+    // The action of the help button; by default it opens the user guide's
+    // first page (paths::helpDir()) in the user's browser.
     std::function<void()> ouvreAide;
 
     // Everything the window sets up when it is created, in order; run again

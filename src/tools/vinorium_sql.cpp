@@ -1,6 +1,7 @@
 // vinorium-sql: the cellar engine on the command line.
 //
 //   vinorium-sql [--create | --template] FILE [STATEMENT ...]
+//   vinorium-sql --help | --version
 //
 // --template makes FILE a new default cellar (every table and stored query,
 // the options, custom fields and appellation list) before the statements.
@@ -12,6 +13,7 @@
 // statement prints the engine's message on standard error; the exit status is
 // then 1, else 0.
 
+#include "data/commandline.h"
 #include "data/defaultcellar.h"
 #include "data/engine/database.h"
 #include "data/engine/query.h"
@@ -38,31 +40,24 @@ struct Options {
     QStringList statements;
 };
 
-// Options before FILE. Each entry applies itself to the options; new options
-// are one more line here.
+// Options before FILE, and what each does; their help texts are in the
+// program's description (data/commandline.cpp).
 struct OptionSpec {
     const char* name;
-    const char* help;
     std::function<void(Options&)> apply;
 };
 
 const std::vector<OptionSpec>& optionSpecs() {
     static const std::vector<OptionSpec> specs = {
-        {"--create", "crée FILE, base de cave vide sans tables (refusé si FILE existe)",
-         [](Options& o) { o.create = true; }},
-        {"--template", "crée FILE, nouvelle base de cave par défaut (refusé si FILE existe)",
-         [](Options& o) { o.templateCellar = true; }},
+        {"--create", [](Options& o) { o.create = true; }},
+        {"--template", [](Options& o) { o.templateCellar = true; }},
     };
     return specs;
 }
 
 void printUsage() {
-    std::string usage = "Usage : vinorium-sql [options] FICHIER [INSTRUCTION ...]\n";
-    for (const OptionSpec& s : optionSpecs()) {
-        usage += std::string("  ") + s.name + "  " + s.help + "\n";
-    }
-    usage += "Sans instruction, les instructions sont lues sur l'entrée standard, une par ligne.\n";
-    std::fputs(usage.c_str(), stderr);
+    using vinorium::commandline::Program;
+    std::fputs(vinorium::commandline::usageText(Program::VinoriumSql).toUtf8().constData(), stderr);
 }
 
 bool parseArguments(const QStringList& args, Options& options) {
@@ -145,6 +140,11 @@ int runAll(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using vinorium::commandline::Program;
+    if (const auto status =
+            vinorium::commandline::answerInformationOptions(Program::VinoriumSql, argc, argv)) {
+        return *status;
+    }
     QCoreApplication app(argc, argv);
     Options options;
     if (!parseArguments(QCoreApplication::arguments(), options)) {
