@@ -25,10 +25,13 @@ void TfrmSaisie::relieSelection() {
     // switches take effect at the next search.
     connect(rechercheNom->mnuVinsEpuisesClassements, &QAction::triggered, this,
             [this] { ChargeClassements(); });
+    // A wine chosen in the tree comes to the card after the save prompt.
+    connect(arbre, &navigation::ArbreClassements::selectionneVin, this, &TfrmSaisie::SelectionneVin);
 }
 
 void TfrmSaisie::ChargeClassements() {
-    arbre->ChargeClassements(rechercheNom->mnuVinsEpuisesClassements->isChecked());
+    arbre->ChargeClassements(rechercheNom->mnuVinsEpuisesClassements->isChecked(),
+                             {etat_.LargeurTranchePrix, etat_.AnneesABoire, etat_.AnneesAttendre});
 }
 
 void TfrmSaisie::CalculeOrdreListe() {

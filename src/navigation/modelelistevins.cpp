@@ -8,10 +8,7 @@
 
 namespace vinorium::navigation {
 
-namespace {
-
-// The 26 icons of the list, loaded once.
-const QIcon& icone(int numero) {
+const QIcon& IconeListe(int numero) {
     static const QList<QIcon> icones = [] {
         ui::initialiseResources();
         QList<QIcon> liste;
@@ -22,6 +19,8 @@ const QIcon& icone(int numero) {
     }();
     return icones[std::clamp(numero, 0, 25)];
 }
+
+namespace {
 
 // What the icon says, for a screen reader: the colour and the ageing class.
 QString texteIcone(int numero) {
@@ -56,7 +55,7 @@ QVariant ModeleListeVins::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return colonne == 0 ? QVariant() : QVariant(l.texte(colonne));
         case Qt::DecorationRole:
-            return colonne == 0 ? QVariant(icone(l.icone)) : QVariant();
+            return colonne == 0 ? QVariant(IconeListe(l.icone)) : QVariant();
         case Qt::AccessibleTextRole:
             return colonne == 0 ? texteIcone(l.icone) : l.texte(colonne);
         case Qt::UserRole:

@@ -7,7 +7,14 @@
 
 #include <vector>
 
+class QIcon;
+
 namespace vinorium::navigation {
+
+// The icon of that number in the image list of the wine list and the tree:
+// 26 icons of 14 × 14 pixels, 0 to 7 for the classifications, 8 to 25 for the
+// six colours by ageing class. Numbers out of range give the nearest icon.
+const QIcon& IconeListe(int numero);
 
 // One wine of the list: its key, its icon number and the text of each column
 // (the icon column's text is always empty).
