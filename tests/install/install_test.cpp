@@ -235,6 +235,16 @@ TEST(DebianPackage, InstallsTheTreeAndRunsFromATemporaryRoot) {
             << package << " not in " << depends.toStdString();
     }
 
+    // The summary, then the long description in lines a package list shows whole.
+    const QStringList description = controlField(deb, "Description").split(QLatin1Char('\n'));
+    EXPECT_EQ(description.front(), "wine cellar manager (French interface)");
+    EXPECT_GE(description.size(), 5);
+    for (const QString& line : description) {
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    }
+    EXPECT_TRUE(description.join(' ').contains("older versions of the program, and  vinorium-sql runs SQL"))
+        << description.join('\n').toStdString();
+
     const QString root = work.filePath("racine");
     r = run("dpkg-deb", {"--extract", deb, root});
     ASSERT_EQ(r.exitCode, 0) << show(r);
