@@ -264,8 +264,8 @@ void TfrmSaisie::construitOutils(QWidget* parent) {
     btn_epuise->setAccessibleName(QStringLiteral("Charger les vins épuisés"));
     separateur();
     btn_appellations =
-        bouton("btn_appellations", QStringLiteral("Régions / appellations (ctrl-A) | Ouvre l'écran "
-                                                  "de gestion des régions et des appellations."));
+        bouton("btn_appellations", QStringLiteral("Appellations / Régions (ctrl-A) | Ouvre l'écran de "
+                                                  "paramétrage des appellations et des régions."));
     btn_etats = bouton(
         "btn_etats", QStringLiteral("Générateur d'états (ctrl-E) | Ouvre l'écran de génération des états."));
     btn_graph =
@@ -831,7 +831,8 @@ void TfrmSaisie::relieActions() {
         {btn_sauver, &TfrmSaisie::btn_sauverClick},
         {btn_dupliquer, &TfrmSaisie::btn_dupliquerClick},
         {btn_supprimer, &TfrmSaisie::btn_supprimerClick},
-        {btn_supprimerTout, &TfrmSaisie::btn_supprimerToutClick}};
+        {btn_supprimerTout, &TfrmSaisie::btn_supprimerToutClick},
+        {btn_appellations, &TfrmSaisie::btn_appellationsClick}};
     for (const auto& [bouton, action] : actions) {
         bouton->setEnabled(true);
         connect(bouton, &QToolButton::clicked, this, action);

@@ -129,6 +129,9 @@ class TfrmSaisie final : public QMainWindow {
     // wine when exhausted ones are included in searches), every exhausted wine.
     void btn_tousClick();
     void btn_epuiseClick();
+    // Opens the appellation and region editor; when it changed the table,
+    // reloads the card's lists, the display query, the panes and the card's wine.
+    void btn_appellationsClick();
     // The close request: false keeps the window open.
     bool FormCloseQuery();
 
