@@ -65,7 +65,7 @@ TfrmAppellations::TfrmAppellations(QWidget* parent)
 
     // Left column: the regions.
     lblRegion = etiquette("lblRegion", QStringLiteral("Régions / pays :"));
-    txtRegion = saisie("txtRegion", QStringLiteral("Nom de région ou de pays"),
+    txtRegion = saisie("txtRegion", QStringLiteral("Région ou pays"),
                        QStringLiteral("Nom d'une région à ajouter, ou nouveau nom de la région choisie"));
     btnAjouteRegion = bouton("btnAjouteRegion", QStringLiteral("+"), QStringLiteral("Ajouter la région"),
                              QStringLiteral("Ajouter la région saisie (Entrée)"));
@@ -105,9 +105,14 @@ TfrmAppellations::TfrmAppellations(QWidget* parent)
                QStringLiteral("Passer l'appellation choisie dans une autre région"));
     btnFermer = bouton("btnFermer", QStringLiteral("&Fermer"), QString(), QStringLiteral("Fermer (Échap)"));
 
+    // The "+" and "-" buttons beside their field, wide enough for their
+    // sign within the buttons' margins.
     for (ui::FlatButton* b :
          {btnAjouteRegion, btnSupprimeRegion, btnAjouteAppellation, btnSupprimeAppellation}) {
-        b->setFixedWidth(30);
+        QFont police = b->font();
+        police.setBold(true);
+        b->setFont(police);
+        b->setFixedWidth(40);
     }
 
     auto* grille = new QGridLayout(this);

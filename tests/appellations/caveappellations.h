@@ -9,6 +9,9 @@
 #include "support/cellarfixtures.h"
 #include "support/tempfolders.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,6 +72,18 @@ class CaveAppellations : public ::testing::Test {
             programme().dbBase,
             QStringLiteral("SELECT Cptr, Appellation, Region FROM RequeteInitiale ORDER BY Cptr"),
             {QStringLiteral("Cptr"), QStringLiteral("Appellation"), QStringLiteral("Region")});
+    }
+
+    // Types a text key by key, accented letters included (QTest::keyClicks
+    // knows ASCII only).
+    static void tapeTexte(QWidget* champ, const QString& texte) {
+        for (const QChar c : texte) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(champ, c.toLatin1());
+            } else {
+                QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
     }
 
     vinorium::test::TempFolders folders_;
