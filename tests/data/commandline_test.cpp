@@ -35,7 +35,11 @@ TEST_P(EachProgram, HelpShowsUsageEveryOptionAndFitsATerminal) {
             << help.toStdString();
     }
     for (const QString& line : help.split(QLatin1Char('\n'))) {
-        EXPECT_LE(line.size(), 79) << line.toStdString();
+        // The guide's folder is wherever the program runs from (a build folder
+        // may be deep): the text around it must fit.
+        EXPECT_LE(QString(line).replace(paths::helpDir(), QStringLiteral("/usr/share/vinorium/help")).size(),
+                  79)
+            << line.toStdString();
         EXPECT_FALSE(line.endsWith(QLatin1Char(' '))) << line.toStdString();
         // French blanks stay before their sign: no line starts with ":" or ";".
         EXPECT_FALSE(line.startsWith(QLatin1Char(':')) || line.startsWith(QLatin1Char(';')))
