@@ -357,6 +357,19 @@ TEST_F(Editeur_, MovedAppellationLeavesItsRegionAndMayMakeAnAddedRegionReal) {
     EXPECT_EQ(tableAppellations(), table);
 }
 
+TEST_F(Editeur_, AppellationsWithoutRegionAreListedAndMayBeGivenOne) {
+    programme().dbBase.execute(
+        QStringLiteral("INSERT INTO Appellations (Appellation, Region) VALUES ('Cahors', Null)"));
+    editeur_->Charge();
+    EXPECT_EQ(regionCourante(), QString());  // listed first, as an empty name
+    EXPECT_EQ(editeur_->appellations(), QStringList{QStringLiteral("Cahors")});
+    ASSERT_EQ(editeur_->RenommeRegion(QStringLiteral("Sud-Ouest")).issue, Issue::Fait);
+    EXPECT_TRUE(
+        tableAppellations().contains(QStringList({QStringLiteral("Cahors"), QStringLiteral("Sud-Ouest")})));
+    EXPECT_FALSE(editeur_->regions().contains(QString()));
+    EXPECT_EQ(regionCourante(), QStringLiteral("Sud-Ouest"));
+}
+
 // ---- Appellations and their wines ----
 
 TEST_F(Editeur_, RenamedAppellationReachesEveryWineWhateverItsCase) {

@@ -3,6 +3,10 @@
 
 #include "appellations/nomsappellations.h"
 
+#include "data/defaultcellar.h"
+
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -62,6 +66,29 @@ TEST(NomSaisi, IsTrimmedWithOneBlankBetweenWordsAndChecksItsWidth) {
     EXPECT_EQ(long51.champ, Champ::Appellation);
     EXPECT_EQ(MessageRefus(long51),
               QStringLiteral("Le nom ne doit pas dépasser 50 caractères : celui-ci en compte 51."));
+}
+
+// The list every new cellar starts with passes the editor's own rules: names
+// as the editor would store them, none twice to the user's eye, one spelling
+// per region.
+TEST(ListeDeReference, HoldsNoNameTwiceIgnoringCaseAccentsOrHyphens) {
+    QHash<QString, QString> appellations;
+    QHash<QString, QString> regions;
+    for (const auto& ligne : data::referenceAppellations()) {
+        for (const QString& nom : {ligne.appellation, ligne.region}) {
+            EXPECT_EQ(NomSaisi(nom), nom);
+            EXPECT_TRUE(VerifieNom(nom, Refus::AppellationVide, Champ::Appellation).accepte())
+                << nom.toStdString();
+        }
+        const QString cle = CleNom(ligne.appellation);
+        EXPECT_FALSE(appellations.contains(cle))
+            << ligne.appellation.toStdString() << " / " << appellations.value(cle).toStdString();
+        appellations.insert(cle, ligne.appellation);
+        const QString region = regions.value(CleNom(ligne.region), ligne.region);
+        EXPECT_EQ(region, ligne.region) << "one region spelled two ways";
+        regions.insert(CleNom(ligne.region), ligne.region);
+    }
+    EXPECT_GE(appellations.size(), 550);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(SchemaAppellationList, IsARealReferenceList) {
     const auto list = vinorium::data::referenceAppellations();
     const QStringList countries = {
         u("Italie"),           u("Espagne"),  u("Portugal"),  u("Allemagne"),      u("Suisse"),
-        u("Etats-Unis"),       u("Chili"),    u("Argentine"), u("Afrique du Sud"), u("Australie"),
+        u("États-Unis"),       u("Chili"),    u("Argentine"), u("Afrique du Sud"), u("Australie"),
         u("Nouvelle-Zélande"), u("Autriche"), u("Hongrie"),   u("Grèce"),          u("Liban")};
     const QStringList frenchRegions = {u("Alsace"),    u("Beaujolais"), u("Bordeaux"), u("Bourgogne"),
                                        u("Champagne"), u("Corse"),      u("Jura"),     u("Languedoc"),
