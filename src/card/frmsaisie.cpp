@@ -8,6 +8,7 @@
 #include "data/settingsstore.h"
 #include "navigation/arbreclassements.h"
 #include "navigation/historique.h"
+#include "navigation/infobulles.h"
 #include "navigation/infos.h"
 #include "navigation/listevins.h"
 #include "navigation/recherchenom.h"
@@ -377,6 +378,7 @@ void TfrmSaisie::LitOptions() {
     const QString mode = texteOption(*qryModif_, "ModeSaisie", &trouve);
     etat_.ModeSaisie = trouve ? DonneBool(mode) : true;
     qryModif_->close();
+    infos->statistiques->FixeVieillissement(etat_.AnneesABoire, etat_.AnneesAttendre);
 }
 
 void TfrmSaisie::RemplitListe(QWidget* w, const QString& sql) {
@@ -718,6 +720,9 @@ bool TfrmSaisie::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::ToolTip: {
+            if (navigation::AfficheInfobulleContenu(w, static_cast<QHelpEvent*>(event)->globalPos())) {
+                return true;  // a field's content when it does not show whole
+            }
             // Hints are written "short|long": the tooltip shows the short part.
             const QString court = ui::shortHint(w->toolTip()).trimmed();
             if (court.isEmpty()) {

@@ -17,9 +17,10 @@ VueGraphique::VueGraphique(QWidget* parent) : QWidget(parent) {
 void VueGraphique::setGraphique(const Graphique& graphique) {
     graphique_ = graphique;
     courant_.reset();
+    survole_.reset();
     const bool points = std::any_of(graphique_.series.cbegin(), graphique_.series.cend(),
                                     [](const Serie& s) { return !s.points.isEmpty(); });
-    setFocusPolicy(points ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(points ? Qt::TabFocus : Qt::NoFocus);
     invalide();
     if (hasFocus() && !scene().points().isEmpty()) {
         courant_ = scene().points().first();
@@ -72,14 +73,27 @@ void VueGraphique::mousePressEvent(QMouseEvent* event) {
 }
 
 void VueGraphique::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<PointGraphique> point = pointSous(event->position());
     if (curseurPoints_ != Qt::ArrowCursor) {
-        if (pointSous(event->position())) {
+        if (point) {
             setCursor(curseurPoints_);
         } else {
             unsetCursor();
         }
     }
+    if (point != survole_) {
+        survole_ = point;
+        emit pointSurvole(point ? point->serie : -1, point ? point->point : -1);
+    }
     QWidget::mouseMoveEvent(event);
+}
+
+void VueGraphique::leaveEvent(QEvent* event) {
+    if (survole_) {
+        survole_.reset();
+        emit pointSurvole(-1, -1);
+    }
+    QWidget::leaveEvent(event);
 }
 
 void VueGraphique::keyPressEvent(QKeyEvent* event) {

@@ -7,9 +7,9 @@
 namespace vinorium::graphs {
 
 // A widget showing a chart. A click on a bar, a slice or a line point
-// reports that point; with the keyboard focus, the left and right arrows go
-// from point to point (the current one outlined) and Enter or the space bar
-// reports it as a click would.
+// reports that point (the click does not take the focus); reached with the
+// Tab key, the arrows go from point to point (the current one outlined) and
+// Enter or the space bar reports it as a click would.
 class VueGraphique : public QWidget {
     Q_OBJECT
 
@@ -32,12 +32,15 @@ class VueGraphique : public QWidget {
 
   signals:
     void pointClique(int serie, int point);
+    // The mouse went over another point, or off every point (-1, -1).
+    void pointSurvole(int serie, int point);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -49,6 +52,7 @@ class VueGraphique : public QWidget {
     mutable std::optional<Scene> scene_;
     Qt::CursorShape curseurPoints_ = Qt::ArrowCursor;
     std::optional<PointGraphique> courant_;
+    std::optional<PointGraphique> survole_;
 };
 
 }  // namespace vinorium::graphs

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -94,6 +95,7 @@ Infos::Infos(QWidget* parent) : QObject(parent) {
     v->addWidget(lblAide, 1);
 
     InitialiseCriteres();
+    connect(tabInfos, &QTabWidget::currentChanged, this, &Infos::tabInfosTabChanged);
 }
 
 void Infos::AfficheAide(const QString& hint) {
@@ -111,12 +113,13 @@ void Infos::RemplaceCriteres(const QStringList& ligne) {
 }
 
 void Infos::DisposeStatistiques() {
-    const int h = tabInfos->height();
-    statistiques->pnlLegendes->setVisible(true);
-    statistiques->pnlStatGene->setVisible(h > 190);
-    statistiques->pnlStatGraph->setVisible(h > 270);
-    statistiques->btnHautStat->setEnabled(false);
-    statistiques->btnBasStat->setEnabled(h <= 270);
+    statistiques->Dispose(tabInfos->height());
+}
+
+void Infos::tabInfosTabChanged() {
+    if (tabInfos->isVisible()) {
+        tabInfos->tabBar()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 }  // namespace vinorium::navigation

@@ -47,6 +47,8 @@ class Infos final : public QObject {
     void RemplaceCriteres(const QStringList& ligne);
     // Shows one, two or three statistics panels as the height allows.
     void DisposeStatistiques();
+    // A tab picked: the focus goes to the tabs; the page shown is the tab's.
+    void tabInfosTabChanged();
 };
 
 }  // namespace vinorium::navigation
