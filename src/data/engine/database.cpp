@@ -15,8 +15,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vinorium::data {
@@ -905,34 +909,45 @@ bool looksLikeSqliteFile(const QString& path, QString& why) {
         why = f.errorString();
         return false;
     }
-    const QByteArray header = f.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        return false;
+    return Database::shapeOf(f.read(100), f.size()) == Database::FileShape::Sound;
+}
+
+}  // namespace
+
+Database::FileShape Database::shapeOf(const QByteArray& header, qint64 size) {
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (size == 0) {
+        return FileShape::Empty;
+    }
+    if (!(header.size() >= 16 ? header.startsWith(magic) : magic.startsWith(header))) {
+        return FileShape::NotSqlite;
+    }
+    if (header.size() < 100) {
+        return FileShape::Truncated;
     }
     const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
+    auto word = [h](int at) {
+        return (static_cast<quint32>(h[at]) << 24) | (static_cast<quint32>(h[at + 1]) << 16) |
+               (static_cast<quint32>(h[at + 2]) << 8) | h[at + 3];
+    };
     quint32 pageSize = (static_cast<quint32>(h[16]) << 8) | h[17];
     if (pageSize == 1) {
         pageSize = 65536;
     }
-    const quint32 pages = (static_cast<quint32>(h[28]) << 24) | (static_cast<quint32>(h[29]) << 16) |
-                          (static_cast<quint32>(h[30]) << 8) | h[31];
-    const quint32 changeCounter = (static_cast<quint32>(h[24]) << 24) | (static_cast<quint32>(h[25]) << 16) |
-                                  (static_cast<quint32>(h[26]) << 8) | h[27];
-    const quint32 validFor = (static_cast<quint32>(h[92]) << 24) | (static_cast<quint32>(h[93]) << 16) |
-                             (static_cast<quint32>(h[94]) << 8) | h[95];
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
-        return false;
+        return FileShape::NotSqlite;
     }
-    if (f.size() % pageSize != 0) {
-        return false;
+    if (size % pageSize != 0) {
+        return FileShape::Truncated;
     }
-    if (pages != 0 && changeCounter == validFor && static_cast<qint64>(pages) * pageSize > f.size()) {
-        return false;  // truncated
+    // The page count is trusted only when written by a version that keeps it
+    // (its change counter matches the "valid for" one).
+    const quint32 pages = word(28);
+    if (pages != 0 && word(24) == word(92) && static_cast<qint64>(pages) * pageSize > size) {
+        return FileShape::Truncated;
     }
-    return true;
+    return FileShape::Sound;
 }
-
-}  // namespace
 
 void Database::open(const QString& path, bool exclusive) {
     close();
@@ -1245,6 +1260,207 @@ QStringList Database::fieldNames(const QString& table) const {
 
 QString Database::translate(const QString& sql) {
     return d_->translation(sql)->sql;
+}
+
+// ---------------------------------------------------------------------------
+// Holding a file against every other program (the upgrade tool).
+
+namespace {
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+FileHold::~FileHold() {
+    release();
+}
+
+void FileHold::acquire(const QString& path) {
+    release();
+    const QString shown = QDir::toNativeSeparators(path);
+    const QByteArray native = QFile::encodeName(path);
+    // The engine's own lock first: every connection of the cellar manager
+    // holds it, shared, for as long as it is open.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw Refused(
+            Refusal::Unreachable,
+            QStringLiteral("Le fichier %1 ne peut pas être ouvert : %2").arg(shown, systemError(errno)));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        throw Refused(Refusal::Busy,
+                      QStringLiteral("La base %1 est déjà ouverte par un autre programme").arg(shown));
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto refuse = [&](Refusal refusal, const QString& message) {
+        sqlite3_close(db);
+        ::close(fd);
+        throw Refused(refusal, message);
+    };
+    if (rc != SQLITE_OK) {
+        refuse(Refusal::Unreachable, QStringLiteral("Le fichier %1 ne peut pas être ouvert").arg(shown));
+    }
+    // The schema may name the engine's collation and functions.
+    if (jet::registerJetRuntime(db) != SQLITE_OK || engine::registerJetExtra(db) != SQLITE_OK) {
+        refuse(Refusal::Unreachable, QStringLiteral("Impossible de préparer le moteur de base de données"));
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        refuse(
+            Refusal::Unreachable,
+            QStringLiteral("Le fichier %1 ne peut pas être modifié (accès refusé en écriture)").arg(shown));
+    }
+    sqlite3_busy_timeout(db, 500);
+    // In exclusive locking mode SQLite keeps every lock it takes until the
+    // connection closes; an exclusive transaction takes the strongest one at
+    // once, or fails while any other connection reads or writes the file.
+    char* err = nullptr;
+    rc = sqlite3_exec(
+        db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master; COMMIT",
+        nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            refuse(Refusal::Busy,
+                   QStringLiteral("La base %1 est utilisée par un autre programme, qui y lit ou y écrit")
+                       .arg(shown));
+        }
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+            refuse(
+                Refusal::NotADatabase,
+                QStringLiteral("Le fichier %1 est endommagé (%2)").arg(shown, engine::sqliteMessage(db, rc)));
+        }
+        refuse(Refusal::Unreachable, engine::sqliteMessage(db, rc));
+    }
+    db_ = db;
+    fd_ = fd;
+    path_ = path;
+    try {
+        Statement mode(db_, QStringLiteral("PRAGMA journal_mode"));
+        if (mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            Statement checkpoint(db_, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            checkpoint.step();
+        }
+    } catch (const EngineError& e) {
+        release();
+        throw Refused(Refusal::Unreachable, e.message());
+    }
+}
+
+void FileHold::release() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    path_.clear();
+}
+
+QString FileHold::check() {
+    if (!db_) {
+        throw EngineError(QStringLiteral("La base n'est pas ouverte"));
+    }
+    try {
+        Statement st(db_, QStringLiteral("PRAGMA quick_check(1)"));
+        const QString result = st.step() ? st.text(0) : QString();
+        return result == u"ok" ? QString() : result;
+    } catch (const EngineError& e) {
+        return e.message();
+    }
+}
+
+bool FileHold::hasTable(const QString& table) {
+    if (!db_) {
+        throw EngineError(QStringLiteral("La base n'est pas ouverte"));
+    }
+    Statement st(db_, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = %1 "
+                                     "COLLATE NOCASE")
+                          .arg(jetsql::quoteText(table)));
+    return st.step() && st.integer(0) > 0;
+}
+
+QVariant FileHold::firstValue(const QString& table, const QString& column) {
+    if (!db_) {
+        throw EngineError(QStringLiteral("La base n'est pas ouverte"));
+    }
+    Statement st(db_, QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                          .arg(jetsql::quoteIdentifier(column), jetsql::quoteIdentifier(table)));
+    return st.step() ? engine::columnValue(st.get(), 0) : QVariant();
+}
+
+void FileHold::copyTo(const QString& destination) {
+    if (fd_ < 0) {
+        throw EngineError(QStringLiteral("La base n'est pas ouverte"));
+    }
+    const QString shown = QDir::toNativeSeparators(destination);
+    const QByteArray native = QFile::encodeName(destination);
+    struct stat source {};
+    if (::fstat(fd_, &source) != 0) {
+        throw EngineError(QStringLiteral("Impossible de lire le fichier %1 : %2")
+                              .arg(QDir::toNativeSeparators(path_), systemError(errno)));
+    }
+    const int out =
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 07777);
+    if (out < 0) {
+        throw EngineError(
+            QStringLiteral("Impossible de créer le fichier %1 : %2").arg(shown, systemError(errno)));
+    }
+    auto fail = [&](const QString& message) {
+        ::close(out);
+        ::unlink(native.constData());
+        throw EngineError(message);
+    };
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    off_t offset = 0;
+    while (true) {
+        const ssize_t got = ::pread(fd_, buffer.data(), static_cast<size_t>(buffer.size()), offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            fail(QStringLiteral("Impossible de lire le fichier %1 : %2")
+                     .arg(QDir::toNativeSeparators(path_), systemError(errno)));
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t n = ::write(out, buffer.constData() + written, static_cast<size_t>(got - written));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                fail(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(shown, systemError(errno)));
+            }
+            written += n;
+        }
+        offset += got;
+    }
+    if (::fsync(out) != 0) {
+        fail(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(shown, systemError(errno)));
+    }
+    if (::close(out) != 0) {
+        ::unlink(native.constData());
+        throw EngineError(
+            QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(shown, systemError(errno)));
+    }
+}
+
+void FileHold::sync() {
+    if (fd_ < 0) {
+        throw EngineError(QStringLiteral("La base n'est pas ouverte"));
+    }
+    if (::fsync(fd_) != 0) {
+        throw EngineError(QStringLiteral("Impossible d'écrire le fichier %1 sur le disque : %2")
+                              .arg(QDir::toNativeSeparators(path_), systemError(errno)));
+    }
 }
 
 }  // namespace vinorium::data

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,13 @@ class Database {
     QString aliasName() const;
     bool isExclusive() const;
 
+    // What the first bytes and the size of a file say of it, before SQLite
+    // reads it: header is the file's first 100 bytes (fewer when it is
+    // shorter). A file cut short keeps a sound header: its page count, or the
+    // size that is not a whole number of pages, shows it.
+    enum class FileShape { Empty, NotSqlite, Truncated, Sound };
+    static FileShape shapeOf(const QByteArray& header, qint64 size);
+
     // Creates a new empty cellar file (no tables). Refused when the file exists.
     static void createEmpty(const QString& path);
     // Copies a closed cellar into a new, compacted file. The destination must
@@ -106,6 +114,65 @@ class Database {
 
   private:
     std::unique_ptr<engine::DatabasePrivate> d_;
+};
+
+// Holds a file against every other program while a tool copies it and then
+// replaces it whole (the upgrade tool): the engine's own lock, exclusively,
+// and SQLite's own EXCLUSIVE lock, which every SQLite program respects. The
+// hold is refused at once while anyone else has the file open, and their
+// journal is never touched. A journal left by a program that died is played
+// back first, as any SQLite reader does, and a file in WAL mode gets its log
+// written back into it, so that the file alone holds all its data. Apart from
+// that the holder only reads the file.
+//
+// The file is read through the hold's own descriptors only: a second
+// descriptor on it, closed, would drop SQLite's locks (they are per process).
+class FileHold {
+  public:
+    enum class Refusal {
+        Busy,          // another connection, of this engine or of any SQLite program, has it open
+        NotADatabase,  // SQLite cannot read it as a database
+        Unreachable,   // it cannot be opened at all
+    };
+    class Refused : public EngineError {
+      public:
+        Refused(Refusal refusal, const QString& message) : EngineError(message), refusal_(refusal) {}
+        Refusal refusal() const { return refusal_; }
+
+      private:
+        Refusal refusal_;
+    };
+
+    FileHold() = default;
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    // Takes both locks; a reader that is just finishing gets a moment, a
+    // writer does not. Throws Refused.
+    void acquire(const QString& path);
+    void release();
+    bool isHeld() const { return db_ != nullptr; }
+
+    // SQLite's check of the file's structure: empty when sound, else the
+    // first fault found.
+    QString check();
+    // Whether a table of that name (compared without case) exists.
+    bool hasTable(const QString& table);
+    // The value of a column in the first row of a table; null when the table
+    // has no row. Fails (EngineError) for an unknown table or column.
+    QVariant firstValue(const QString& table, const QString& column);
+    // Copies the held file byte for byte into a new file with the same
+    // permissions, on disk before this returns. Fails (EngineError) when the
+    // destination exists or cannot be written; nothing of it is left then.
+    void copyTo(const QString& destination);
+    // Writes the held file to disk, content and size.
+    void sync();
+
+  private:
+    sqlite3* db_ = nullptr;
+    int fd_ = -1;
+    QString path_;
 };
 
 }  // namespace vinorium::data
