@@ -66,6 +66,24 @@ QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+// Puts the values in place of the markers %1 to %9 of a text, in one pass:
+// each marker stands for its own value wherever it is and whichever others
+// are there, and a value holding "%2" stays as it is.
+//   remplitMarques("Le répertoire %2", {"a", "/b"}) == "Le répertoire /b"
+QString remplitMarques(const QString& texte, const QStringList& valeurs) {
+    QString sortie;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const qsizetype n = i + 1 < texte.size() ? texte.at(i + 1).digitValue() : -1;
+        if (texte.at(i) == QLatin1Char('%') && n >= 1 && n <= valeurs.size()) {
+            sortie += valeurs.at(n - 1);
+            ++i;
+        } else {
+            sortie += texte.at(i);
+        }
+    }
+    return sortie;
+}
+
 }  // namespace
 
 PiloteMigrevin::PiloteMigrevin(Rappels rappels) : rappels_(std::move(rappels)) {}
@@ -189,19 +207,16 @@ PiloteMigrevin::Issue PiloteMigrevin::cmdMAJ(const QString& dossier) {
     return issue;
 }
 
-PiloteMigrevin::Issue PiloteMigrevin::refuse(Issue issue, const FichiersMigration& f) {
-    const EtatFichier etat = releveEtat(f);
+PiloteMigrevin::Issue PiloteMigrevin::refuse(Issue issue, const FichiersMigration& f,
+                                             const QString& dossierProtege) {
     for (const Refus& r : kRefus) {
         if (r.issue != issue) {
             continue;
         }
-        // Each marker stands for its own value, wherever it is and whichever are there.
-        QString message = u(r.message)
-                              .replace(QLatin1String("%1"), natif(f.fichier))
-                              .replace(QLatin1String("%2"), natif(etat.dossierProtege))
-                              .replace(QLatin1String("%3"), texteVersion(VersionActuelle))
-                              .replace(QLatin1String("%4"), texteVersion(VersionCible));
-        if (issue == Issue::DossierLectureSeule && etat.dossierProtege == f.dossier) {
+        QString message =
+            remplitMarques(u(r.message), {natif(f.fichier), natif(dossierProtege),
+                                          texteVersion(VersionActuelle), texteVersion(VersionCible)});
+        if (issue == Issue::DossierLectureSeule && dossierProtege == f.dossier) {
             // The log cannot go beside the cellar either.
             journalAilleurs_ = QDir(paths::dataDir()).filePath(QStringLiteral("LogMigrevin.txt"));
             message += QStringLiteral(" Le compte rendu de la mise à jour est dans le fichier %1.")
@@ -215,8 +230,11 @@ PiloteMigrevin::Issue PiloteMigrevin::refuse(Issue issue, const FichiersMigratio
 }
 
 PiloteMigrevin::Issue PiloteMigrevin::execute(const FichiersMigration& f) {
-    if (const std::optional<Issue> refus = examine(releveEtat(f))) {
-        return refuse(*refus, f);
+    // What the file is, read before taking hold of it: once held, it is read
+    // through the hold only (see data::FileHold).
+    const EtatFichier etat = releveEtat(f);
+    if (const std::optional<Issue> refus = examine(etat)) {
+        return refuse(*refus, f, etat.dossierProtege);
     }
     // From here to the end of the run nobody else reads or writes the cellar:
     // neither Vinorium nor any other SQLite program.

@@ -115,7 +115,9 @@ class PiloteMigrevin {
   private:
     Issue execute(const FichiersMigration& f);
     Issue migre(const FichiersMigration& f, data::FileHold& original);
-    Issue refuse(Issue issue, const FichiersMigration& f);
+    // Shows and logs the message of a refusal; dossierProtege is the folder
+    // that may not be written, for the refusal that names it.
+    Issue refuse(Issue issue, const FichiersMigration& f, const QString& dossierProtege = {});
     void nettoieRestes(const FichiersMigration& f);
     QString interruptionApresRemplacement(const FichiersMigration& f) const;
     void avant(const QString& operation);
