@@ -251,6 +251,7 @@ PiloteMigrevin::Issue PiloteMigrevin::execute(const FichiersMigration& f) {
     }
     const QString defaut = original.check();
     if (!defaut.isEmpty()) {
+        original.release();
         AjouteInfo(defaut);
         return refuse(Issue::Endommagee, f);
     }
@@ -259,6 +260,10 @@ PiloteMigrevin::Issue PiloteMigrevin::execute(const FichiersMigration& f) {
     VersionActuelle = LitVersionBase(original);
     AjouteInfo(QStringLiteral("Version de la base actuelle : ") + texteVersion(VersionActuelle));
     nettoieRestes(f);
+    if (VersionActuelle < 1 || VersionActuelle >= VersionCible) {
+        // Nothing to do: the cellar is free again while the message shows.
+        original.release();
+    }
 
     if (VersionActuelle < 1) {
         AjouteInfo(QStringLiteral("Impossible de récupérer la version de votre base de données"));
@@ -339,6 +344,7 @@ PiloteMigrevin::Issue PiloteMigrevin::migre(const FichiersMigration& f, data::Fi
     data::Database base;
     Migration migration(base, [this](const QString& ligne) { AjouteInfo(ligne); });
     migration.setAvantInstruction(avant_);
+    data::FileHold publiee;  // the new cellar, from its check to the end of the run
     bool sauvegardee = false;
     bool etapesFinies = false;
     QString erreur;
@@ -354,6 +360,8 @@ PiloteMigrevin::Issue PiloteMigrevin::migre(const FichiersMigration& f, data::Fi
         if (sauvegardee) {
             fichiers << sauvegarde;
         }
+        publiee.release();
+        original.release();
         if (QFileInfo(f.compacte()).isFile()) {
             fichiers << f.compacte();
         }
@@ -419,7 +427,6 @@ PiloteMigrevin::Issue PiloteMigrevin::migre(const FichiersMigration& f, data::Fi
     // The new cellar is checked, written to disk and held before it takes
     // the cellar's place in one rename: whenever the process dies, the
     // cellar file is either the original or this one, whole.
-    data::FileHold publiee;
     try {
         donneDroitsDe(nouvelle, f.cible);
         publiee.acquire(nouvelle);
@@ -440,7 +447,6 @@ PiloteMigrevin::Issue PiloteMigrevin::migre(const FichiersMigration& f, data::Fi
         erreur = e.message();
     }
     if (!erreur.isEmpty()) {
-        publiee.release();
         return echec();
     }
     if (nouvelle != travail) {
@@ -451,6 +457,8 @@ PiloteMigrevin::Issue PiloteMigrevin::migre(const FichiersMigration& f, data::Fi
         }
         supprime(travail);
     }
+    publiee.release();
+    original.release();
     if (!erreurCompactage.isEmpty()) {
         AjouteInfo(erreurCompactage);
         dialogs().warning(QStringLiteral(
