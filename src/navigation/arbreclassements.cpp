@@ -90,6 +90,9 @@ ArbreClassements::ArbreClassements(QWidget* parent) : QObject(parent) {
     modele = new ModeleClassements(this);
     treIndexes->setModel(modele);
     treIndexes->setHeaderHidden(true);
+    // Captions are not cut: a long one scrolls sideways.
+    treIndexes->header()->setStretchLastSection(false);
+    treIndexes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treIndexes->setUniformRowHeights(true);
     treIndexes->setIndentation(17);
     treIndexes->setIconSize(QSize(14, 14));

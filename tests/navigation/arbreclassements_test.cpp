@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace vinorium::navigation {
@@ -403,6 +406,113 @@ TEST_F(Arbre, TheWidthOfTheBracketsFollowsTheOptions) {
                                                        u("00 € à 10 € (1 vins, 2 bouteilles, 18 €)"),
                                                        u("10 € à 20 € (1 vins, 6 bouteilles, 75 €)"),
                                                        u("30 € à 40 € (1 vins, 6 bouteilles, 180 €)")}));
+}
+
+// Three hundred wines drawn at random, their movements spread over the plan:
+// every count of wines and bottles the tree shows per vintage, colour,
+// appellation and position is the one tallied here while the cellar was
+// written.
+TEST(ArbreCave, TheCountsAreWhatTheCellarHolds) {
+    test::TempFolders dossiers;
+    reinitialiseProgramme();
+    test::CellarFixture cave(dossiers.scratch(QStringLiteral("cave.mdb")));
+    const auto appellations = test::CellarFixture::defaultAppellations();
+    const QStringList types{u("Rouge"), u("Rosé"), u("Blanc"), u("Moelleux"), u("Effervescent"), u("Autre")};
+    std::mt19937 hasard(2026);
+    const auto tire = [&hasard](int n) { return static_cast<int>(hasard() % static_cast<unsigned>(n)); };
+    struct Compte {
+        int vins = 0;
+        int bouteilles = 0;
+    };
+    QMap<QString, Compte> parMillesime, parType, parAppellation, parPosition;
+    const auto compte = [](QMap<QString, Compte>& m, const QString& cle, int bouteilles) {
+        ++m[cle].vins;
+        m[cle].bouteilles += bouteilles;
+    };
+    cave.db().beginTransaction();
+    for (int i = 0; i < 300; ++i) {
+        const bool inconnue = tire(40) == 0;  // not in the reference list: shown nowhere
+        const auto& [appellation, region] = appellations[tire(static_cast<int>(appellations.size()))];
+        const std::optional<int> millesime =
+            tire(10) == 0 ? std::nullopt : std::optional<int>(1990 + tire(30));
+        const QString type = types[tire(static_cast<int>(types.size()))];
+        const int cptr = cave.addWine({.nom = QStringLiteral("Vin %1").arg(i),
+                                       .appellation = inconnue ? u("Inconnue") : appellation,
+                                       .type = type,
+                                       .millesime = millesime});
+        QMap<int, int> stockParPosition;
+        for (int m = tire(4); m >= 0; --m) {
+            const int position = tire(6);
+            const int entree = 1 + tire(12);
+            cave.addMovement(cptr, QDate(2020, 1, 1), entree, position);
+            stockParPosition[position] += entree;
+            const int sortie = tire(entree + 1);  // sometimes every bottle
+            if (sortie > 0) {
+                cave.addMovement(cptr, QDate(2021, 1, 1), -sortie, position);
+                stockParPosition[position] -= sortie;
+            }
+        }
+        int stock = 0;
+        for (const int q : stockParPosition) {
+            stock += q;
+        }
+        if (inconnue) {
+            continue;
+        }
+        for (auto it = stockParPosition.cbegin(); it != stockParPosition.cend(); ++it) {
+            if (it.value() > 0) {
+                compte(parPosition, it.key() ? QString::number(it.key()) : u("Ailleurs"), it.value());
+            }
+        }
+        if (stock > 0) {
+            compte(parMillesime, millesime ? QString::number(*millesime) : u("Sans millésime"), stock);
+            compte(parType, type, stock);
+            compte(parAppellation, region + u(" / ") + appellation, stock);
+        }
+    }
+    cave.db().commit();
+    programme().dbBase.open(cave.path());
+    QWidget fenetre;
+    ArbreClassements arbre(&fenetre);
+    arbre.ChargeClassements(false, {}, 2026);
+
+    const auto attendus = [](const QMap<QString, Compte>& m) {
+        QStringList l;
+        for (auto it = m.cbegin(); it != m.cend(); ++it) {
+            l << QStringLiteral("%1 (%2 vins, %3 bouteilles)")
+                     .arg(it.key())
+                     .arg(it->vins)
+                     .arg(it->bouteilles);
+        }
+        l.sort();
+        return l;
+    };
+    const auto montres = [&arbre](const QString& titre) {
+        QStringList l;
+        for (const auto& haut : arbre.modele->racine()->enfants) {
+            if (haut->libelle != titre) {
+                continue;
+            }
+            for (const auto& n : haut->enfants) {
+                if (titre == u("Appellations")) {
+                    for (const auto& a : n->enfants) {
+                        l << n->libelle + u(" / ") + a->libelle;
+                    }
+                } else {
+                    l << n->libelle;
+                }
+            }
+        }
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(montres(u("Millésimes")), attendus(parMillesime));
+    EXPECT_EQ(montres(u("Types")), attendus(parType));
+    EXPECT_EQ(montres(u("Appellations")), attendus(parAppellation));
+    EXPECT_EQ(montres(u("Position")), attendus(parPosition));
+    EXPECT_GT(parAppellation.size(), 8);
+    programme().dbBase.close();
+    reinitialiseProgramme();
 }
 
 }  // namespace
