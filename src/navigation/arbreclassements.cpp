@@ -118,7 +118,7 @@ void ArbreClassements::ChargeClassements(bool inclureEpuises, const OptionsClass
     inclureEpuises_ = inclureEpuises;
     options_ = options;
     annee_ = annee;
-    requetes_ = 0;
+    requetes_.clear();
     const QString filtre = DonneFiltreQuantite(inclureEpuises, WhereAvant);
     const QString cleTranche = DonneExpressionTranchePrix(RoleExpression::sTri, options);
     const QString ecranTranche = DonneExpressionTranchePrix(RoleExpression::sEcran, options);
@@ -141,8 +141,9 @@ void ArbreClassements::ChargeClassements(bool inclureEpuises, const OptionsClass
     {
         data::Query q(&programme().dbBase);
         q.setForwardOnly(true);
-        OuvreRequete(q, QStringLiteral("SELECT Recherche FROM ChampsPerso ORDER BY Nom"));
-        ++requetes_;
+        const QString sql = QStringLiteral("SELECT Recherche FROM ChampsPerso ORDER BY Nom");
+        OuvreRequete(q, sql);
+        requetes_ << sql;
         for (; q.isActive() && !q.eof(); q.next()) {
             recherche << q.field(0).asBoolean();
         }
@@ -167,7 +168,7 @@ void ArbreClassements::AjouteBranche(NoeudClassement* parent, const QString& req
     data::Query q(&programme().dbBase);
     q.setForwardOnly(true);
     OuvreRequete(q, requete);
-    ++requetes_;
+    requetes_ << requete;
     NoeudClassement* haut = parent;
     if (!haut) {
         bool nouveau = false;
@@ -223,7 +224,7 @@ void ArbreClassements::MaJNoeud(NoeudClassement* valeur) {
     data::Query q(&programme().dbBase);
     q.setForwardOnly(true);
     OuvreRequete(q, sql);
-    ++requetes_;
+    requetes_ << sql;
     std::vector<VinNoeud> vins;
     try {
         for (; q.isActive() && !q.eof(); q.next()) {

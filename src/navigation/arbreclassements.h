@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QModelIndex;
 class QTreeView;
@@ -51,9 +52,10 @@ class ArbreClassements final : public QObject {
     // (Re)reads the wines of a value node: those already there are renamed,
     // new ones appended.
     void MaJNoeud(NoeudClassement* valeur);
-    // The statements the last reload sent (one per classification, the list
-    // of custom fields, one per value node holding wines).
-    int NombreRequetes() const { return requetes_; }
+    // The statements sent since the last reload began, in order: one per
+    // classification, the custom fields' flags, one per value node holding
+    // wines (then one per node opened since).
+    const QStringList& RequetesDerniereCharge() const { return requetes_; }
 
     // A node opened: its wines are read the first time.
     void treIndexesExpanding(const QModelIndex& index);
@@ -71,7 +73,7 @@ class ArbreClassements final : public QObject {
     bool inclureEpuises_ = false;
     OptionsClassement options_;
     int annee_ = 0;
-    int requetes_ = 0;
+    QStringList requetes_;
 };
 
 }  // namespace vinorium::navigation

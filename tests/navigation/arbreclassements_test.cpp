@@ -351,7 +351,7 @@ TEST_F(Arbre, AReloadIsFrozenAndCostsOneStatementPerClassificationAndOpenNode) {
     cave_->exec(QStringLiteral("UPDATE Vins SET Millesime = 2006 WHERE Cptr = 1"));
     charge();
     // Seven classifications, the custom fields' flags, two nodes with wines.
-    EXPECT_EQ(arbre_->NombreRequetes(), 10);
+    EXPECT_EQ(arbre_->RequetesDerniereCharge().size(), 10);
     EXPECT_FALSE(peintPendant.empty());
     EXPECT_EQ(std::count(peintPendant.begin(), peintPendant.end(), true), 0);
     EXPECT_TRUE(arbre_->treIndexes->updatesEnabled());
