@@ -196,6 +196,7 @@ void ArbreClassements::AjouteBranche(NoeudClassement* parent, const QString& req
             NoeudClassement* valeur =
                 modele->Place(sousParent, ordre, cle, {champFiltre, source, LitteralValeur(genre, cle)},
                               q.field(colonneLibelle).asString());
+            valeur->genre = genre;
             modele->DefinitIcone(valeur, icone);
             modele->DefinitDepliable(valeur);
             if (!valeur->enfants.empty()) {
@@ -212,9 +213,7 @@ void ArbreClassements::MaJNoeud(NoeudClassement* valeur) {
     if (!d || d->ChampFiltre.isEmpty() || d->ChampFiltre == QLatin1String("cptr")) {
         return;
     }
-    const QString condition = d->ValeurFiltre == QLatin1String("Null")
-                                  ? QStringLiteral("IsNull(") + d->ChampFiltre + QLatin1Char(')')
-                                  : d->ChampFiltre + QStringLiteral(" = ") + d->ValeurFiltre;
+    const QString condition = ConditionValeur(*d, valeur->genre);
     const QString source = d->ChampFiltre == QLatin1String("Position")
                                ? QStringLiteral("RequeteListePositions ")
                                : QStringLiteral("RequeteListe ");

@@ -42,6 +42,16 @@ QString LitteralValeur(GenreValeur genre, const QString& cle) {
     return cle;
 }
 
+QString ConditionValeur(const TDataNode& data, GenreValeur genre) {
+    const QString& champ = data.ChampFiltre;
+    if (data.ValeurFiltre != kNull) {
+        return champ + QStringLiteral(" = ") + data.ValeurFiltre;
+    }
+    const QString vide = genre == GenreValeur::Texte ? QStringLiteral("''") : QStringLiteral("0");
+    return QStringLiteral("(IsNull(") + champ + QStringLiteral(") OR (") + champ + QStringLiteral(" = ") +
+           vide + QStringLiteral("))");
+}
+
 Verdict EvalueFrere(const TDataNode& frere, OrdreFreres ordre, const QString& v) {
     const QString& valeur = frere.ValeurFiltre;
     bool apres = false;

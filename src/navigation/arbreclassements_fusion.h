@@ -53,6 +53,16 @@ OrdreFreres OrdreDe(GenreValeur genre);
 //   Entier  0 -> 0 (the "Ailleurs" node filters Position = 0)
 QString LitteralValeur(GenreValeur genre, const QString& cle);
 
+// The condition that selects the wines of a value node:
+//   Millesime, 2005            Millesime = 2005
+//   Appellation, 'd''Arbois'   Appellation = 'd''Arbois'
+//   Millesime, Null            (IsNull(Millesime) OR (Millesime = 0))
+//   ChampPerso1, Null          (IsNull(ChampPerso1) OR (ChampPerso1 = ''))
+// The missing value also takes the kind's empty value, which the cellar
+// may hold in its place (a vintage of 0, an empty text): its node then lists
+// those wines too rather than none.
+QString ConditionValeur(const TDataNode& data, GenreValeur genre);
+
 // What one sibling says about the node of value v being placed.
 enum class Verdict {
     Suivant,  // look further

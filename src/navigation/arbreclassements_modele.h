@@ -23,6 +23,8 @@ struct NoeudClassement {
     std::unique_ptr<TDataNode> data;
     QString libelle;
     int icone = 0;  // number in the wine list's image list
+    // What the value of a value node is (its classification's key column).
+    GenreValeur genre = GenreValeur::Texte;
     // A value node shows its expand button before its wines are read.
     bool depliable = false;
     // The wine children by key (the first of each key), made when wines are

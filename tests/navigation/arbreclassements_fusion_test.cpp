@@ -30,6 +30,24 @@ TEST(ArbreFusion, ValueLiteralsByKind) {
     }
 }
 
+TEST(ArbreFusion, ConditionOfAValueNode) {
+    struct Cas {
+        const char* champ;
+        const char* valeur;
+        GenreValeur genre;
+        const char* condition;
+    };
+    for (const Cas& c :
+         {Cas{"Millesime", "2005", GenreValeur::Nombre, "Millesime = 2005"},
+          Cas{"Millesime", "Null", GenreValeur::Nombre, "(IsNull(Millesime) OR (Millesime = 0))"},
+          Cas{"Appellation", "'Crémant d''Alsace'", GenreValeur::Texte, "Appellation = 'Crémant d''Alsace'"},
+          Cas{"ChampPerso2", "Null", GenreValeur::Texte, "(IsNull(ChampPerso2) OR (ChampPerso2 = ''))"},
+          Cas{"Position", "0", GenreValeur::Entier, "Position = 0"}}) {
+        EXPECT_EQ(ConditionValeur({QString::fromUtf8(c.champ), {}, QString::fromUtf8(c.valeur)}, c.genre),
+                  QString::fromUtf8(c.condition));
+    }
+}
+
 // Siblings by their ValeurFiltre (nullptr: a node without data), the order
 // of the node placed, its key text, and where it goes.
 struct CasPlace {

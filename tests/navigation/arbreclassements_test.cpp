@@ -201,7 +201,7 @@ struct CasDepliage {
     const char* nom;
     std::vector<const char*> chemin;
     std::vector<const char*> vins;
-    bool champPerso1 = false;
+    std::vector<const char*> avant{};  // statements before the load
 };
 
 // clang-format off
@@ -219,7 +219,13 @@ const CasDepliage kDepliages[] = {
      {"[8] Château Margaux   (Margaux 2005, 6 bouteilles)", "[10] Second   (Margaux 2010, 6 bouteilles)"}},
     {"SansDateLimite", {"A boire avant", "Sans date limite"}, {"[14] Sans année   (Chablis , 2 bouteilles)"}},
     {"Attendre", {"A attendre", "2020"}, {"[10] Second   (Margaux 2010, 6 bouteilles)"}},
-    {"ChampPerso", {"Origine", "Cadeau"}, {"[22] Bulles   (Crémant d'Alsace 2018, 2 bouteilles)"}, true},
+    {"ChampPerso", {"Origine", "Cadeau"}, {"[22] Bulles   (Crémant d'Alsace 2018, 2 bouteilles)"},
+     {"UPDATE ChampsPerso SET Recherche = -1 WHERE Nom = 'ChampPerso1'"}},
+    {"MillesimeZeroCommeSansMillesime", {"Millésimes", "Sans millésime"}, {"[14] Sans année   (Chablis 0, 2 bouteilles)"},
+     {"UPDATE Vins SET Millesime = 0 WHERE Cptr = 2"}},
+    {"TexteVideCommeVide", {"Origine", " ("}, {"[8] Château Margaux   (Margaux 2005, 6 bouteilles)"},
+     {"UPDATE ChampsPerso SET Recherche = -1 WHERE Nom = 'ChampPerso1'", "UPDATE Vins SET ChampPerso1 = 'Cadeau'",
+      "UPDATE Vins SET ChampPerso1 = '' WHERE Cptr = 1"}},
 };
 // clang-format on
 
@@ -227,8 +233,8 @@ class ArbreDepliage : public Arbre, public ::testing::WithParamInterface<CasDepl
 
 TEST_P(ArbreDepliage, SelectsTheWinesOfItsValue) {
     const CasDepliage& c = GetParam();
-    if (c.champPerso1) {
-        cave_->exec(QStringLiteral("UPDATE ChampsPerso SET Recherche = -1 WHERE Nom = 'ChampPerso1'"));
+    for (const char* s : c.avant) {
+        cave_->exec(u(s));
     }
     charge();
     QStringList chemin;
