@@ -140,6 +140,19 @@ const Case kCases[] = {
     {"Format of a date column", {}, "SELECT Format(DateEntreeSortie) AS a FROM [Sortie cave] WHERE [Clé] = 1",
      {"a", "01/03/2005"}},
     {"Now", {}, "SELECT IsNull(Now()) AS n, Now() > #1/1/2020# AS later", {"n|later", "0|-1"}},
+    {"Left and Right beside LEFT and RIGHT JOIN", {},
+     "SELECT Left(Vins.Nom, 3) AS l, Right(Region, 4) AS r, LEFT(2005, 2) AS n FROM Vins LEFT JOIN Appellations ON "
+     "Vins.Appellation = Appellations.Appellation WHERE Right(Vins.Nom, 1) = 'A' OR Left(Nom, 1) = 'O' "
+     "ORDER BY Vins.Cptr",
+     {"l|r|n", "Châ|eaux|20", "Orp|\\N|20"}},
+    {"texts holding Chr(0)", {}, "SELECT Len('a' & Chr(0) & 'b') AS a, Len(Mid('a' & Chr(0) & 'bc', 2)) AS b, "
+                                 "Mid('a' & Chr(0) & 'bc', 3, 1) AS c, Len(Left('a' & Chr(0) & 'b', 3)) AS d, "
+                                 "Len(Null) AS e, Mid('abc', 5) AS f",
+     {"a|b|c|d|e|f", "3|3|b|3|\\N|"}},
+    {"CInt and CLng round half to even", {}, "SELECT CInt(2.5) AS a, CInt(3.5) AS b, CInt(-2.5) AS c, "
+                                             "CInt('7,5') AS d, CInt(32767) AS e, CLng(-2147483648) AS f, "
+                                             "CLng(Null) AS g",
+     {"a|b|c|d|e|f|g", "2|4|-2|8|32767|-2147483648|\\N"}},
     // Aggregates
     {"Sum of no row is Null", {}, "SELECT Sum(QuantiteEntreeSortie) AS s, Count(*) AS c FROM [Sortie cave] "
                                   "WHERE Cptr = 99", {"s|c", "\\N|0"}},

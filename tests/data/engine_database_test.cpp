@@ -122,6 +122,13 @@ TEST_F(EngineDatabase, ErrorsCarryFrenchMessages) {
         {"INSERT INTO Appellations VALUES ('x')",
          "Le nombre de valeurs (1) ne correspond pas au nombre de colonnes (2)"},
         {"SELECT 1 / 0", "Division par zéro"},
+        {"SELECT CInt(40000)", "Dépassement de capacité"},
+        {"SELECT CInt(-32768.5001)", "Dépassement de capacité"},
+        {"SELECT CLng(1e20)", "Dépassement de capacité"},
+        {"SELECT CLng('x')", "Type incompatible"},
+        {"SELECT #1/1/10000#", "Date non valide : #1/1/10000#"},
+        {"SELECT Mid('abc', 0)", "Argument ou appel de procédure incorrect"},
+        {"SELECT Left('abc', -1)", "Argument ou appel de procédure incorrect"},
         // Found by the fuzz target: an aggregate without argument in a cross-tab.
         {"TRANSFORM Sum() SELECT Cptr FROM [Sortie cave] GROUP BY Cptr PIVOT Format(DateEntreeSortie, "
          "'yyyy')",

@@ -569,6 +569,111 @@ void jetCmp(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, r);
 }
 
+// Texts are counted in characters over their whole length: a text may hold
+// Chr(0), where SQLite's own length() and substr() stop.
+std::size_t characterCount(std::string_view t) {
+    std::size_t n = 0;
+    for (const char c : t) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// The byte offset of character `index` (0-based), or t.size() past the end.
+std::size_t characterOffset(std::string_view t, sqlite3_int64 index) {
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) {
+            if (index == 0) {
+                return i;
+            }
+            --index;
+        }
+        ++i;
+    }
+    return t.size();
+}
+
+void jetLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(characterCount(textOf(argv[0]))));
+}
+
+// Mid(text, start [, length]) and Left(text, length): start from 1, a
+// negative length or a start below 1 is "Argument ou appel de procédure incorrect".
+void substring(sqlite3_context* ctx, sqlite3_value* text, sqlite3_int64 start, sqlite3_value* length) {
+    sqlite3_int64 count = -1;
+    if (length) {
+        if (sqlite3_value_type(length) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        count = sqlite3_value_int64(length);
+        if (count < 0) {
+            sqlite3_result_error(ctx, kBadArgument, -1);
+            return;
+        }
+    }
+    if (start < 1) {
+        sqlite3_result_error(ctx, kBadArgument, -1);
+        return;
+    }
+    const std::string_view t = textOf(text);
+    const std::size_t from = characterOffset(t, start - 1);
+    const std::string_view rest = t.substr(from);
+    const std::size_t to = count < 0 ? rest.size() : characterOffset(rest, count);
+    sqlite3_result_text64(ctx, rest.data(), to, SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void jetMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    substring(ctx, argv[0], sqlite3_value_int64(argv[1]), argc > 2 ? argv[2] : nullptr);
+}
+
+void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    substring(ctx, argv[0], 1, argv[1]);
+}
+
+// CInt and CLng: the number rounded half to even, "Dépassement de capacité"
+// outside the type's range (-32 768 to 32 767, -2 147 483 648 to 2 147 483 647).
+template <sqlite3_int64 kMin, sqlite3_int64 kMax>
+void jetCInteger(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Number n;
+    if (!toNumber(argv[0], t, n)) {
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+        return;
+    }
+    if (n.isInt) {
+        if (n.i < kMin || n.i > kMax) {
+            sqlite3_result_error(ctx, kOverflow, -1);
+            return;
+        }
+        sqlite3_result_int64(ctx, n.i);
+        return;
+    }
+    const double r = std::nearbyint(n.d);  // default rounding mode: half to even
+    if (!std::isfinite(r) || r < static_cast<double>(kMin) || r > static_cast<double>(kMax)) {
+        sqlite3_result_error(ctx, kOverflow, -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
+}
+
 // --- Format ------------------------------------------------------------------------
 
 void jetFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -729,6 +834,12 @@ int registerJetRuntime(sqlite3* db) {
         {"jet_like", 2, jetLike, true},
         {"jet_bool", 1, jetBool, true},
         {"jet_cmp", 2, jetCmp, true},
+        {"jet_len", 1, jetLen, true},
+        {"jet_mid", 2, jetMid, true},
+        {"jet_mid", 3, jetMid, true},
+        {"jet_left", 2, jetLeft, true},
+        {"jet_cint", 1, jetCInteger<-32768, 32767>, true},
+        {"jet_clng", 1, jetCInteger<-2147483648LL, 2147483647LL>, true},
     };
     for (const Entry& e : kEntries) {
         const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (e.deterministic ? SQLITE_DETERMINISTIC : 0);

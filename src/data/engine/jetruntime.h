@@ -67,6 +67,14 @@
 //   jet_like(text, pattern)    LIKE with * ? # [..] [!..], case-insensitive; Null -> Null.
 //                              Returns 1 or 0, as SQLite's own LIKE (a drop-in for it).
 //                              A number is matched as its Format text.
+//   jet_len(t), jet_left(t, n), jet_mid(t, start [, n])
+//                              Len, Left, Mid counted in characters over the whole
+//                              text (Chr(0) included, where SQLite's length and substr
+//                              stop); Null -> Null; a start below 1 or a negative
+//                              length -> "Argument ou appel de procédure incorrect"
+//   jet_cint(x), jet_clng(x)   CInt, CLng: rounded half to even, "Dépassement de
+//                              capacité" outside -32768..32767 / -2^31..2^31-1;
+//                              Null -> Null, a text that is no number -> "Type incompatible"
 //   jet_bool(x)                a stored yes/no: any non-zero number -> -1, zero -> 0, Null -> Null
 //                              (numeric texts as numbers; "True"/"Vrai" -> -1, "False"/"Faux" -> 0)
 //   jet_cmp(a, b)              three-way compare with Jet rules (numeric texts as

@@ -123,7 +123,8 @@ QString parseDateLiteral(const QString& content, int pos) {
     if (!hasDate && !hasTime) {
         bad();
     }
-    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59 || year < 100) {
+    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59 || year < 100 ||
+        year > 9999) {
         bad();
     }
     QString iso = QStringLiteral("%1-%2-%3")
@@ -844,7 +845,10 @@ class Parser {
                         expectSymbol(")");
                         return e;
                     }
-                    if (isReserved(t.text)) {
+                    // Left( and Right( are the functions; LEFT and RIGHT
+                    // otherwise only start a join, never an operand.
+                    const bool sideFunction = (isWord("LEFT") || isWord("RIGHT")) && isSymbol("(", 1);
+                    if (isReserved(t.text) && !sideFunction) {
                         syntaxError();
                     }
                     if (isSymbol("(", 1)) {

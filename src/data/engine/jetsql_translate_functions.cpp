@@ -15,9 +15,9 @@
 // text (anything that is not known to be a text goes through jet_format, so
 // that Left(2005, 2) reads "20" as Jet does).
 // Examples:
-//   Left(Nom, 3)        ->  substr("Vins"."Nom", 1, 3)
+//   Left(Nom, 3)        ->  jet_left("Vins"."Nom", 3)
 //   Year(DateEntree)    ->  jet_datepart('yyyy', "T"."DateEntree")
-//   CInt('7,5')         ->  CAST(round(7.5) AS INTEGER)
+//   CInt('7,5')         ->  jet_cint(7.5)
 
 #include "data/engine/jetsql_translator.h"
 
@@ -63,8 +63,8 @@ const JetFunction kFunctions[] = {
     {"ABS",           1, 1, F::Call,         "n",   "abs",                                kNumber, nullptr},
     {"SGN",           1, 1, F::Call,         "n",   "sign",                               kNumber, nullptr},
     {"ROUND",         1, 2, F::Call,         "n",   "round",                              kNumber, nullptr},
-    {"CINT",          1, 1, F::Template,     "n",   "CAST(round(%1) AS INTEGER)",         kNumber, nullptr},
-    {"CLNG",          1, 1, F::Template,     "n",   "CAST(round(%1) AS INTEGER)",         kNumber, nullptr},
+    {"CINT",          1, 1, F::Call,         "n",   "jet_cint",                           kNumber, nullptr},
+    {"CLNG",          1, 1, F::Call,         "n",   "jet_clng",                           kNumber, nullptr},
     {"CDBL",          1, 1, F::Template,     "n",   "CAST(%1 AS REAL)",                   kNumber, nullptr},
     {"CSNG",          1, 1, F::Template,     "n",   "CAST(%1 AS REAL)",                   kNumber, nullptr},
     {"CCUR",          1, 1, F::Template,     "n",   "CAST(%1 AS REAL)",                   kNumber, nullptr},
@@ -72,10 +72,10 @@ const JetFunction kFunctions[] = {
     // Texts
     {"FORMAT",        1, 4, F::Special,      "v",   nullptr,                              kText,   &Translator::fnFormat},
     {"CSTR",          1, 1, F::Call,         "v",   "jet_format",                         kText,   nullptr},
-    {"LEN",           1, 1, F::Template,     "t",   "length(%1)",                         kNumber, nullptr},
-    {"LEFT",          2, 2, F::Template,     "tn",  "substr(%1, 1, %2)",                  kText,   nullptr},
+    {"LEN",           1, 1, F::Call,         "t",   "jet_len",                            kNumber, nullptr},
+    {"LEFT",          2, 2, F::Call,         "tn",  "jet_left",                           kText,   nullptr},
     {"RIGHT",         2, 2, F::Template,     "tn",  "jet_right(%1, %2)",                  kText,   nullptr},
-    {"MID",           2, 3, F::Call,         "tn",  "substr",                             kText,   nullptr},
+    {"MID",           2, 3, F::Call,         "tn",  "jet_mid",                            kText,   nullptr},
     {"UCASE",         1, 1, F::Call,         "v",   "jet_ucase",                          kText,   nullptr},
     {"LCASE",         1, 1, F::Call,         "v",   "jet_lcase",                          kText,   nullptr},
     {"TRIM",          1, 1, F::Template,     "t",   "trim(%1, ' ')",                      kText,   nullptr},
