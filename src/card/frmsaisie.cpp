@@ -89,7 +89,7 @@ TfrmSaisie::TfrmSaisie(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmSaisie"));
     setMinimumSize(800, 600);
     resize(800, 600);
-    ouvreAide = [] { ui::OuvreDocument(paths::helpDir() + QStringLiteral("/index.html")); };
+    ouvreAide = [] { ui::OuvreAide(paths::helpDir()); };
     construitFenetre();
     nommeInternes(this);
     ui::nameControls(this);

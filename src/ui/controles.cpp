@@ -1,5 +1,6 @@
 #include "ui/controles.h"
 
+#include "data/dialogservice.h"
 #include "data/paths.h"
 #include "data/requetes.h"
 #include "ui/flatcontrols.h"
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVariant>
+
+#include <utility>
 
 namespace vinorium::ui {
 
@@ -224,13 +227,64 @@ void AjouteLigneGrille(QTableWidget* grille, const QString& texte) {
     }
 }
 
+namespace {
+
+OuvreurUrl parDefaut() {
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+OuvreurUrl& ouvreur() {
+    static OuvreurUrl courant = parDefaut();
+    return courant;
+}
+
+QString nomFichier(const QUrl& url) {
+    return QDir::toNativeSeparators(url.toLocalFile());
+}
+
+}  // namespace
+
+OuvreurUrl DefinitOuvreurUrl(OuvreurUrl nouveau) {
+    return std::exchange(ouvreur(), nouveau ? std::move(nouveau) : parDefaut());
+}
+
 bool OuvreDocument(const QString& cible) {
     QUrl url(cible);
     if (url.scheme().isEmpty() || url.scheme().size() == 1) {  // a file (or a drive letter)
         const QFileInfo info(QDir(paths::dataDir()), cible);
         url = QUrl::fromLocalFile(info.absoluteFilePath());
     }
-    return QDesktopServices::openUrl(url);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        dialogs().error(QStringLiteral("Le fichier « %1 » est introuvable.").arg(nomFichier(url)));
+        return false;
+    }
+    if (!ouvreur()(url)) {
+        dialogs().error(
+            QStringLiteral("Aucun programme du bureau n'a pu ouvrir « %1 ». Installez un navigateur web "
+                           "(ou le programme qui ouvre ce genre de document), puis réessayez.")
+                .arg(url.isLocalFile() ? nomFichier(url) : url.toString()));
+        return false;
+    }
+    return true;
+}
+
+bool OuvreAide(const QString& dossierAide) {
+    const QUrl page = QUrl::fromLocalFile(QDir(dossierAide).absoluteFilePath(QStringLiteral("index.html")));
+    if (!QFileInfo::exists(page.toLocalFile())) {
+        dialogs().error(
+            QStringLiteral("Le guide d'utilisation est introuvable : le fichier « %1 » n'existe pas. "
+                           "Réinstallez Vinorium pour le retrouver.")
+                .arg(nomFichier(page)));
+        return false;
+    }
+    if (!ouvreur()(page)) {
+        dialogs().error(
+            QStringLiteral("Aucun navigateur web n'a pu ouvrir le guide d'utilisation. Installez-en un, "
+                           "ou ouvrez vous-même le fichier « %1 ».")
+                .arg(nomFichier(page)));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vinorium::ui

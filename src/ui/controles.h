@@ -14,6 +14,7 @@ class QListWidget;
 class QMenu;
 class QRadioButton;
 class QTableWidget;
+class QUrl;
 class QWidget;
 
 namespace vinorium::data {
@@ -75,7 +76,21 @@ int DonneIndexCoche(const QListWidget* liste, bool premier);
 void AjouteLigneGrille(QTableWidget* grille, const QString& texte);
 
 // Opens a URL, a mail link or a file with the desktop's default action; a
-// relative file name is taken in the program's data folder.
+// relative file name is taken in the program's data folder. A file that does
+// not exist, or a desktop that opens nothing (no browser, no xdg-open), is
+// told to the user in a French error box; the answer says whether the
+// document went to the desktop.
 bool OuvreDocument(const QString& cible);
+
+// Opens the user guide (index.html of the guide's folder, paths::helpDir() for
+// the programs) in the desktop's browser, with the same French errors worded
+// for the guide: missing guide, no browser.
+bool OuvreAide(const QString& dossierAide);
+
+// What hands a URL to the desktop: QDesktopServices::openUrl unless replaced.
+// Tests replace it to see what would open without launching anything. An empty
+// function restores QDesktopServices; the previous one is returned.
+using OuvreurUrl = std::function<bool(const QUrl&)>;
+OuvreurUrl DefinitOuvreurUrl(OuvreurUrl ouvreur);
 
 }  // namespace vinorium::ui

@@ -79,9 +79,37 @@ QStringList filesUnder(const QString& root) {
     return files;
 }
 
+// The user guide: its pages, their style sheet and the windows' pictures.
+const char* const kGuide[] = {
+    "appellations.html",
+    "appellations.png",
+    "classements.html",
+    "classements.png",
+    "entrees-sorties.html",
+    "etats.html",
+    "fenetre-principale.html",
+    "fenetre-principale.png",
+    "fiche-degustation.png",
+    "fiche-entrees.png",
+    "fiche.html",
+    "graphique.png",
+    "graphiques.html",
+    "guide.css",
+    "index.html",
+    "migrevin.html",
+    "migrevin.png",
+    "options.html",
+    "plan.html",
+    "plusieurs-caves.html",
+    "recherche-nom.html",
+    "recherche.html",
+    "selections.html",
+    "statistiques.html",
+    "statistiques.png",
+};
+
 // What an install holds, relative to its prefix: the programs, the launchers
-// with their icons, the AppStream file, the manual pages and the user guide
-// as the sources hold it.
+// with their icons, the AppStream file, the manual pages and the user guide.
 QStringList expectedTree() {
     QStringList files = {"bin/migrevin",
                          "bin/vinorium",
@@ -98,8 +126,8 @@ QStringList expectedTree() {
         }
         files << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(id);
     }
-    for (const QString& page : filesUnder(kSourceDir + "/help")) {
-        files << "share/vinorium/help/" + page;
+    for (const char* page : kGuide) {
+        files << QStringLiteral("share/vinorium/help/") + QString::fromLatin1(page);
     }
     files.sort();
     return files;
@@ -141,6 +169,60 @@ TEST_F(InstalledTree, HoldsExactlyTheExpectedFiles) {
     for (const char* program : {"bin/vinorium", "bin/migrevin", "bin/vinorium-sql"}) {
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program;
     }
+}
+
+// The links of a page of the guide to other files of the guide: every href
+// and src without a scheme (web and mail addresses are left out).
+QStringList liensLocaux(const QString& page) {
+    QFile f(page);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    static const QRegularExpression lien(QStringLiteral(R"re((?:href|src)="([^"]*)")re"));
+    static const QRegularExpression schema(QStringLiteral("^[a-z]+:"));
+    QStringList liens;
+    for (const auto& m : lien.globalMatch(QString::fromUtf8(f.readAll()))) {
+        if (!m.captured(1).contains(schema)) {
+            liens << m.captured(1);
+        }
+    }
+    return liens;
+}
+
+// From its first page, the guide's links reach every file it installs, and
+// each link leads to a file of the guide (and to an anchor the page holds).
+TEST_F(InstalledTree, EveryFileOfTheGuideIsReachedFromItsFirstPageAndNoLinkIsBroken) {
+    const QDir guide(installed(QStringLiteral("share/vinorium/help")));
+    QStringList atteints;
+    QStringList aLire{QStringLiteral("index.html")};
+    while (!aLire.isEmpty()) {
+        const QString page = aLire.takeFirst();
+        if (atteints.contains(page)) {
+            continue;
+        }
+        atteints << page;
+        for (const QString& lien : liensLocaux(guide.filePath(page))) {
+            const QString cible = lien.section(QLatin1Char('#'), 0, 0);
+            const QString ancre = lien.section(QLatin1Char('#'), 1);
+            const QString fichier = cible.isEmpty() ? page : QDir::cleanPath(cible);
+            ASSERT_TRUE(QFileInfo::exists(guide.filePath(fichier)) &&
+                        !fichier.startsWith(QLatin1String("..")))
+                << page.toStdString() << " links to " << lien.toStdString();
+            if (!ancre.isEmpty()) {
+                QFile f(guide.filePath(fichier));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(f.readAll().contains(QStringLiteral("id=\"%1\"").arg(ancre).toUtf8()))
+                    << page.toStdString() << " links to a missing anchor: " << lien.toStdString();
+            }
+            if (fichier.endsWith(QLatin1String(".html"))) {
+                aLire << fichier;
+            } else if (!atteints.contains(fichier)) {
+                atteints << fichier;
+            }
+        }
+    }
+    atteints.sort();
+    EXPECT_EQ(atteints, filesUnder(guide.path()));
 }
 
 TEST_F(InstalledTree, LaunchersAndCatalogueDataPassTheirValidators) {
