@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +142,59 @@ TEST_F(EngineDatabase, ErrorsCarryFrenchMessages) {
     exec({"INSERT INTO ChampsPerso (Nom, Libelle) VALUES ('n', 'l')"});
     EXPECT_TRUE(
         errorOf("INSERT INTO ChampsPerso (Nom, Libelle) VALUES ('N', 'l')").startsWith("Valeur en double"));
+}
+
+// Statements built to break the engine: each one fails with a French message,
+// the process goes on.
+TEST_F(EngineDatabase, HostileStatementsFailWithFrenchMessages) {
+    auto chain = [](const QString& term, const QString& op, int count) {
+        QString sql;
+        for (int i = 0; i < count; ++i) {
+            sql += (i ? op : QString()) + term;
+        }
+        return sql;
+    };
+    const std::pair<QString, QString> cases[] = {
+        // 350 KB: freeing its syntax tree used to overflow the stack.
+        {"SELECT " + chain("1", " + ", 160000) + " AS s",
+         "Instruction trop complexe : expression de plus de 3000 termes enchaînés"},
+        {"SELECT " + chain("Nom", " & ", 3002) + " FROM Vins",
+         "Instruction trop complexe : expression de plus de 3000 termes enchaînés"},
+        {"SELECT " + QString(100000, QLatin1Char('(')) + "1" + QString(100000, QLatin1Char(')')),
+         "Instruction trop complexe"},
+        {"SELECT '" + QString(5 * 1024 * 1024, QLatin1Char('x')) + "'",
+         "Instruction trop longue (4194304 caractères au plus)"},
+    };
+    for (const auto& [sql, message] : cases) {
+        EXPECT_EQ(errorOf(sql).toStdString(), message.toStdString()) << sql.left(80).toStdString();
+    }
+    EXPECT_EQ(rows("SELECT Count(*) AS n FROM Vins"), QStringList({"n", "2"}));
+}
+
+// A stored query the engine cannot read fails when it is used; the file
+// still opens.
+TEST_F(EngineDatabase, AStoredQueryTooLongToReadFailsOnlyWhenUsed) {
+    db_.createQueryDef("Lisible", "SELECT Nom FROM Vins");
+    QString huge = "SELECT 1";
+    for (int i = 0; i < 160000; ++i) {
+        huge += " + 1";
+    }
+    huge += " AS s FROM Vins";
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_.handle(), "INSERT INTO _jet_queries (name, sql) VALUES ('Enorme', ?)",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    const QByteArray text = huge.toUtf8();
+    sqlite3_bind_text(st, 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    db_.close();
+    ASSERT_NO_THROW(db_.open(path()));
+    EXPECT_EQ(db_.queryDefNames(), QStringList({"Lisible", "Enorme"}));
+    EXPECT_EQ(rows("SELECT Nom FROM Lisible ORDER BY Nom"), QStringList({"Nom", "A", "B"}));
+    EXPECT_EQ(errorOf("SELECT s FROM Enorme").toStdString(),
+              "La requête Enorme ne peut pas être exécutée : "
+              "Instruction trop complexe : expression de plus de 3000 termes enchaînés");
 }
 
 TEST_F(EngineDatabase, QueryObjectReadsRowsForwardAndBack) {

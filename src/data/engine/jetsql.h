@@ -30,6 +30,13 @@ struct Expr;
 using ExprP = std::shared_ptr<Expr>;
 
 struct Expr {
+    Expr() = default;
+    Expr(const Expr&) = default;
+    Expr& operator=(const Expr&) = default;
+    // Frees a tree of any depth without recursion: a chain of 100 000 "+"
+    // terms is a left spine as deep as that.
+    ~Expr();
+
     enum class Kind {
         Null,
         Number,    // text: the literal as written (point as separator)
@@ -61,7 +68,13 @@ struct Expr {
     bool star = false;
     int rawKind = 0;   // Raw: a ValueKind
     int position = 0;  // offset in the statement text, for messages
+    int height = 0;    // longest path down to a leaf (the parser bounds it)
 };
+
+// Limits of what the parser accepts; beyond them a statement is refused with
+// "Instruction trop complexe" or "Instruction trop longue".
+constexpr int kMaxExpressionHeight = 3000;
+constexpr int kMaxStatementLength = 4 * 1024 * 1024;
 
 struct SelectItem {
     ExprP expr;

@@ -141,6 +141,9 @@ QString parseDateLiteral(const QString& content, int pos) {
 }
 
 std::vector<Token> tokenize(const QString& s) {
+    if (s.size() > kMaxStatementLength) {
+        fail(QStringLiteral("Instruction trop longue (%1 caractères au plus)").arg(kMaxStatementLength), 0);
+    }
     std::vector<Token> out;
     int i = 0;
     const int n = s.size();
@@ -577,12 +580,29 @@ class Parser {
     }
 
     // --- expressions
+
+    // The height of a node from its operands'. A chain of one operator is
+    // built by a loop, not by recursion, so its length is bounded here.
+    void measure(Expr& e) {
+        int h = 0;
+        for (const ExprP& a : e.args) {
+            h = std::max(h, a->height);
+        }
+        e.height = h + 1;
+        if (e.height > kMaxExpressionHeight) {
+            fail(QStringLiteral("Instruction trop complexe : expression de plus de %1 termes enchaînés")
+                     .arg(kMaxExpressionHeight),
+                 e.position);
+        }
+    }
+
     ExprP makeBinary(const QString& op, ExprP a, ExprP b, int pos) {
         auto e = std::make_shared<Expr>();
         e->kind = Expr::Kind::Binary;
         e->text = op;
         e->args = {std::move(a), std::move(b)};
         e->position = pos;
+        measure(*e);
         return e;
     }
 
@@ -638,6 +658,7 @@ class Parser {
             e->kind = Expr::Kind::Unary;
             e->text = QStringLiteral("NOT");
             e->args = {notExpr()};
+            measure(*e);
             return e;
         }
         return comparison();
@@ -664,6 +685,7 @@ class Parser {
                 e->kind = Expr::Kind::Like;
                 e->negated = negated;
                 e->args = {left, concat()};
+                measure(*e);
                 left = e;
             } else if (isWord("BETWEEN")) {
                 auto e = std::make_shared<Expr>();
@@ -673,6 +695,7 @@ class Parser {
                 ExprP lo = concat();
                 expectWord("AND");
                 e->args = {left, lo, concat()};
+                measure(*e);
                 left = e;
             } else if (isWord("IN")) {
                 int p = take().pos;
@@ -692,6 +715,7 @@ class Parser {
                     } while (acceptSymbol(","));
                 }
                 expectSymbol(")");
+                measure(*e);
                 left = e;
             } else if (isWord("IS")) {
                 int p = take().pos;
@@ -701,6 +725,7 @@ class Parser {
                 e->negated = acceptWord("NOT");
                 expectWord("NULL");
                 e->args = {left};
+                measure(*e);
                 left = e;
             } else {
                 pos_ = static_cast<size_t>(save);
@@ -758,6 +783,7 @@ class Parser {
             e->text = op.text;
             e->position = op.pos;
             e->args = {unary()};
+            measure(*e);
             return e;
         }
         return power();
@@ -774,6 +800,7 @@ class Parser {
                 right->text = op.text;
                 right->position = op.pos;
                 right->args = {primary()};
+                measure(*right);
             } else {
                 right = primary();
             }
@@ -867,6 +894,7 @@ class Parser {
                             } while (acceptSymbol(","));
                         }
                         expectSymbol(")");
+                        measure(*e);
                         return e;
                     }
                 }
@@ -1309,6 +1337,26 @@ std::optional<Lifted> liftLiterals(const QString& sql) {
         return std::nullopt;
     }
     return out;
+}
+
+Expr::~Expr() {
+    // The operands that only this node holds are taken apart one by one.
+    std::vector<ExprP> pending;
+    for (ExprP& a : args) {
+        if (a && a.use_count() == 1) {
+            pending.push_back(std::move(a));
+        }
+    }
+    while (!pending.empty()) {
+        ExprP e = std::move(pending.back());
+        pending.pop_back();
+        for (ExprP& a : e->args) {
+            if (a && a.use_count() == 1) {
+                pending.push_back(std::move(a));
+            }
+        }
+        // e now holds no operand of its own: freeing it does not recurse.
+    }
 }
 
 bool sameExpr(const Expr& a, const Expr& b) {

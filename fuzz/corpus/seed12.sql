@@ -1,0 +1,1 @@
+SELECT Left(Nom, 3), Right(Nom, 2), Mid(Nom & Chr(0) & 'x', 2, 3), Len('a' & Chr(0) & 'b'), CInt(Prix * 3000), CLng(1e20) FROM Vins LEFT JOIN Appellations ON Vins.Appellation = Appellations.Appellation
