@@ -43,6 +43,11 @@ DialogService* current = nullptr;
 
 }  // namespace
 
+bool DialogService::print(QPrinter&, const QString& boxTitle, int) {
+    qWarning("print dialog refused: %s", qPrintable(boxTitle));
+    return false;
+}
+
 QString DialogService::title() {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Vinorium") : name;

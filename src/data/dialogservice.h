@@ -6,6 +6,7 @@
 #include <optional>
 
 class QObject;
+class QPrinter;
 
 namespace vinorium {
 
@@ -38,6 +39,12 @@ class DialogService {
     // Shows a modal window (a QDialog) and returns its result code. name is the
     // window's component name, by which a test script recognises it.
     virtual int modal(QObject* window, const QString& name) = 0;
+
+    // The print dialog: the printer and its settings (copies, pages among 1
+    // to pageCount, collation, duplex, colour) chosen into printer; false
+    // when cancelled, the printer then unchanged. A service that shows no
+    // print dialog answers false.
+    virtual bool print(QPrinter& printer, const QString& title, int pageCount);
 
     // Shortcuts for the common boxes.
     void error(const QString& text) { message(Kind::Error, title(), text, Buttons::Ok); }

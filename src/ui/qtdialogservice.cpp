@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace vinorium::ui {
@@ -107,14 +109,43 @@ std::optional<QString> QtDialogService::file(FileKind kind, const QString& title
         case FileKind::Picture:
             chosen = QFileDialog::getOpenFileName(parentWindow(), title, folder, filter);
             break;
-        case FileKind::Save:
-            chosen = QFileDialog::getSaveFileName(parentWindow(), title, folder, filter);
+        case FileKind::Save: {
+            // A name typed without extension takes that of the chosen file
+            // type, before the dialog asks whether to overwrite it.
+            QFileDialog dialog(parentWindow(), title, folder, filter);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            // "CSV (*.csv *.txt)" gives "csv".
+            const auto suffix = [](const QString& typeFilter) {
+                const QStringList patterns = typeFilter.section(QLatin1Char('('), 1)
+                                                 .section(QLatin1Char(')'), 0, 0)
+                                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                return patterns.isEmpty() ? QString() : patterns.first().section(QLatin1Char('.'), 1);
+            };
+            dialog.setDefaultSuffix(suffix(dialog.selectedNameFilter()));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, suffix](const QString& f) { dialog.setDefaultSuffix(suffix(f)); });
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+                chosen = dialog.selectedFiles().first();
+            }
             break;
+        }
     }
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
     return chosen;
+}
+
+bool QtDialogService::print(QPrinter& printer, const QString& title, int pageCount) {
+    QPrintDialog dialog(&printer, parentWindow());
+    dialog.setWindowTitle(title);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (pageCount > 0) {
+        dialog.setMinMax(1, pageCount);
+    }
+    return dialog.exec() == QDialog::Accepted;
 }
 
 int QtDialogService::modal(QObject* window, const QString&) {

@@ -16,6 +16,8 @@ const char* typeName(ScriptedDialogs::Call::Type type) {
             return "file dialog";
         case ScriptedDialogs::Call::Type::Modal:
             return "modal window";
+        case ScriptedDialogs::Call::Type::Print:
+            return "print dialog";
     }
     return "dialog";
 }
@@ -85,6 +87,12 @@ ScriptedDialogs& ScriptedDialogs::expectModal(const QString& name, ModalDriver d
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectPrint(PrintDriver driver) {
+    script_.push_back(
+        {Call::Type::Print, QString(), FileKind::Open, Answer::Ok, std::nullopt, {}, std::move(driver)});
+    return *this;
+}
+
 QStringList ScriptedDialogs::messages() const {
     QStringList texts;
     for (const Call& call : calls_) {
@@ -149,6 +157,12 @@ int ScriptedDialogs::modal(QObject* window, const QString& name) {
         return 0;
     }
     return step->driver(window);
+}
+
+bool ScriptedDialogs::print(QPrinter& printer, const QString& boxTitle, int pageCount) {
+    const auto step =
+        take({Call::Type::Print, Kind::Information, Buttons::OkCancel, FileKind::Open, boxTitle, boxTitle});
+    return step && step->printDriver && step->printDriver(printer, pageCount);
 }
 
 void StrictDialogsEnvironment::SetUp() {

@@ -23,7 +23,7 @@ namespace vinorium::test {
 class ScriptedDialogs final : public DialogService {
   public:
     struct Call {
-        enum class Type { Message, Input, File, Modal } type;
+        enum class Type { Message, Input, File, Modal, Print } type;
         Kind kind = Kind::Information;
         Buttons buttons = Buttons::Ok;
         FileKind fileKind = FileKind::Open;
@@ -33,6 +33,9 @@ class ScriptedDialogs final : public DialogService {
 
     // Drives a modal window in place of the user and returns its result code.
     using ModalDriver = std::function<int(QObject* window)>;
+    // Chooses in the print dialog in place of the user: sets the printer's
+    // settings and returns true for OK, false for Cancel.
+    using PrintDriver = std::function<bool(QPrinter& printer, int pageCount)>;
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
@@ -47,6 +50,8 @@ class ScriptedDialogs final : public DialogService {
     ScriptedDialogs& expectFile(FileKind kind, std::optional<QString> answer);
     // The next dialog is the modal window of that component name.
     ScriptedDialogs& expectModal(const QString& name, ModalDriver driver);
+    // The next dialog is the print dialog.
+    ScriptedDialogs& expectPrint(PrintDriver driver);
 
     // Every dialog shown so far, in order.
     const std::vector<Call>& calls() const { return calls_; }
@@ -60,6 +65,7 @@ class ScriptedDialogs final : public DialogService {
     std::optional<QString> file(FileKind kind, const QString& title, const QString& folder,
                                 const QString& filter) override;
     int modal(QObject* window, const QString& name) override;
+    bool print(QPrinter& printer, const QString& title, int pageCount) override;
 
   private:
     struct Step {
@@ -69,6 +75,7 @@ class ScriptedDialogs final : public DialogService {
         Answer answer = Answer::Ok;
         std::optional<QString> text;
         ModalDriver driver;
+        PrintDriver printDriver{};
     };
     // The next step when it is of that type and matches; reports a failure otherwise.
     std::optional<Step> take(const Call& call);
