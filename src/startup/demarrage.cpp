@@ -6,6 +6,7 @@
 #include "data/programme.h"
 #include "data/requetes.h"
 #include "data/settingsstore.h"
+#include "reports/apercu/apercuprogramme.h"
 #include "startup/frmsplash.h"
 #include "ui/application.h"
 #include "ui/frmchoix.h"
@@ -157,9 +158,9 @@ std::unique_ptr<card::TfrmSaisie> Demarrage::OuvreBase() {
 }
 
 int Demarre(QApplication& app) {
-    // The report preview is the program's own; nothing to register until the
-    // report engine needs a hook.
     ui::initialiseApplication(app, kVinorium);
+    // Every report and printed graph is previewed in the program's own window.
+    reports::apercu::InstalleApercu();
     return Execute();
 }
 

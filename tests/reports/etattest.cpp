@@ -1,6 +1,48 @@
 #include "etattest.h"
 
+#include <gtest/gtest.h>
+
 namespace vinorium::reports::test {
+
+// A CSV reader as spreadsheets read the format: fields separated by ",",
+// inside double quotes when quoted (a doubled quote is a quote), records
+// ending with CR LF.
+std::vector<QStringList> litCsv(const QString& texte) {
+    std::vector<QStringList> lignes;
+    QStringList ligne;
+    QString champ;
+    bool guillemets = false;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (guillemets) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < texte.size() && texte[i + 1] == QLatin1Char('"')) {
+                    champ += c;
+                    ++i;
+                } else {
+                    guillemets = false;
+                }
+            } else {
+                champ += c;
+            }
+        } else if (c == QLatin1Char('"') && champ.isEmpty()) {
+            guillemets = true;
+        } else if (c == QLatin1Char(',')) {
+            ligne << champ;
+            champ.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < texte.size() && texte[i + 1] == QLatin1Char('\n')) {
+            ligne << champ;
+            champ.clear();
+            lignes.push_back(ligne);
+            ligne.clear();
+            ++i;
+        } else {
+            champ += c;
+        }
+    }
+    EXPECT_TRUE(champ.isEmpty() && ligne.isEmpty()) << "the last record ends with CR LF";
+    return lignes;
+}
 
 std::unique_ptr<LignesSimples> lignes(const std::vector<Vin>& vins) {
     auto l = std::make_unique<LignesSimples>(QStringList{

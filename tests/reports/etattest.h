@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,11 @@ std::vector<Vin> vins(int n, int parRegion);
 inline const QColor kRougeBarre{238, 21, 54};
 inline const QColor kRougeBande{255, 93, 93};
 inline const QColor kBleuIcone{83, 169, 255};
+
+// A CSV text read as spreadsheets read it: fields separated by ",", inside
+// double quotes when quoted (a doubled quote is a quote), records ending
+// with CR LF. A last record without its CR LF fails the test.
+std::vector<QStringList> litCsv(const QString& texte);
 
 // The heights: title 60, group 23, column titles 16, spacer 9, line 17, footer 32.
 std::unique_ptr<Etat> etatCave(Orientation orientation = Orientation::Portrait);

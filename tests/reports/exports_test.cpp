@@ -15,46 +15,6 @@
 namespace vinorium::reports {
 namespace {
 
-// A CSV reader as spreadsheets read the format: fields separated by ",",
-// inside double quotes when quoted (a doubled quote is a quote), records
-// ending with CR LF.
-std::vector<QStringList> litCsv(const QString& texte) {
-    std::vector<QStringList> lignes;
-    QStringList ligne;
-    QString champ;
-    bool guillemets = false;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        const QChar c = texte[i];
-        if (guillemets) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < texte.size() && texte[i + 1] == QLatin1Char('"')) {
-                    champ += c;
-                    ++i;
-                } else {
-                    guillemets = false;
-                }
-            } else {
-                champ += c;
-            }
-        } else if (c == QLatin1Char('"') && champ.isEmpty()) {
-            guillemets = true;
-        } else if (c == QLatin1Char(',')) {
-            ligne << champ;
-            champ.clear();
-        } else if (c == QLatin1Char('\r') && i + 1 < texte.size() && texte[i + 1] == QLatin1Char('\n')) {
-            ligne << champ;
-            champ.clear();
-            lignes.push_back(ligne);
-            ligne.clear();
-            ++i;
-        } else {
-            champ += c;
-        }
-    }
-    EXPECT_TRUE(champ.isEmpty() && ligne.isEmpty()) << "the last record ends with CR LF";
-    return lignes;
-}
-
 class Exports : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -94,7 +54,7 @@ TEST_F(Exports, TheCsvHoldsTheColumnTitlesThenOneRowPerLineWithTheSameValues) {
     ASSERT_TRUE(octets.startsWith("\xEF\xBB\xBF"));
     const QString texte = QString::fromUtf8(octets.mid(3));
     EXPECT_TRUE(texte.contains(QStringLiteral("\"Château \"\"Le Pin\"\", Pomerol\",")));
-    const std::vector<QStringList> rangs = litCsv(texte);
+    const std::vector<QStringList> rangs = test::litCsv(texte);
     ASSERT_EQ(rangs.size(), 71u);
     EXPECT_EQ(rangs[0], QStringList({"Nom", "Année", "Prix", "Quantité", ""}));
     for (size_t i = 0; i < lignes_.size(); ++i) {
