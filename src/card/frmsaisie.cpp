@@ -6,6 +6,7 @@
 #include "data/programme.h"
 #include "data/requetes.h"
 #include "data/settingsstore.h"
+#include "etats/ouvertureetats.h"
 #include "navigation/arbreclassements.h"
 #include "navigation/historique.h"
 #include "navigation/infobulles.h"
@@ -842,6 +843,16 @@ void TfrmSaisie::relieActions() {
         bouton->setEnabled(true);
         connect(bouton, &QToolButton::clicked, this, action);
     }
+    // The report window (Ctrl+E); the list is refreshed when it closes.
+    btn_etats->setEnabled(true);
+    connect(btn_etats, &QToolButton::clicked, this, [this] {
+        SimulerSortieChamp();
+        etats::OuvreGenerateurEtats({this,
+                                     etat_.ChaineSQLCourante,
+                                     {etat_.LargeurTranchePrix, etat_.AnneesABoire, etat_.AnneesAttendre}},
+                                    listeVins->NombreLignes() == 0);
+        listeVins->refreshListView();
+    });
 }
 
 void TfrmSaisie::closeEvent(QCloseEvent* event) {
