@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -141,7 +142,11 @@ void TfrmEtats::construit() {
     nomme(cboNom, "cboNom");
     cboNom->setEditable(true);
     cboNom->setInsertPolicy(QComboBox::NoInsert);
-    cboNom->lineEdit()->setMaxLength(50);
+    // Names are typed up to 50 characters; a longer stored name chosen in the
+    // list still comes whole (a length limit would cut it).
+    cboNom->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".{0,50}"), QRegularExpression::DotMatchesEverythingOption),
+        cboNom));
     cboNom->setMinimumWidth(200);
     lblNom->setBuddy(cboNom);
     btnCharger = bouton(grpEtats, "btnCharger", QStringLiteral("Charger"),

@@ -66,6 +66,7 @@ class TfrmEtats final : public QDialog {
 
     const Catalogues& catalogues() const { return catalogues_; }
     const QString& selectionCourante() const { return contexte_.selectionCourante; }
+    const OptionsClassement& options() const { return contexte_.options; }
     // The value of a key of the definition, as it would be stored ("1"/"0"
     // for boxes and options, the item text for lists, the column list text).
     QString Valeur(const QString& cle) const;

@@ -379,6 +379,29 @@ TEST_F(Fenetre_, OldOrDamagedDefinitionsAreRecalledAsFarAsTheyGo) {
     }
 }
 
+TEST_F(Fenetre_, TypedNamesStopAtFiftyCharactersLongerStoredOnesAreUsedWhole) {
+    const QString long_ = QString(255, QLatin1Char('n'));
+    cellar_->addSavedSetting(long_, QStringLiteral("Etat"), QStringLiteral("txtTitre"),
+                             QStringLiteral("Long"));
+    auto w = ouvre();
+    tapeNom(w.get(), QString(60, QLatin1Char('x')));
+    EXPECT_EQ(w->cboNom->currentText(), QString(50, QLatin1Char('x')));
+
+    w->cboNom->setFocus();
+    QTest::keyClick(w->cboNom, Qt::Key_Down);  // the one stored name
+    ASSERT_EQ(w->cboNom->currentText(), long_);
+    QTest::mouseClick(w->btnCharger, Qt::LeftButton);
+    EXPECT_EQ(w->txtTitre->text(), QStringLiteral("Long"));
+    ScriptedDialogs dlg;
+    dlg.expectMessage(QStringLiteral("Voulez-vous vraiment supprimer cet état ?"), Answer::Ok);
+    QTest::mouseClick(w->btnSupprimer, Qt::LeftButton);
+    EXPECT_TRUE(lignes(long_).isEmpty());
+
+    // Escape closes the window.
+    QTest::keyClick(w->cboNom, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(Fenetre_, PreviewHidesBothWindowsAndBringsThemBackEvenWhenItFails) {
     auto w = ouvre();
     w->tabEtats->setCurrentIndex(1);
