@@ -75,7 +75,6 @@ void ListeACocher::dropEvent(QDropEvent* event) {
         return;
     }
     QListWidget::dropEvent(event);
-    emit itemDeplace();
 }
 
 }  // namespace vinorium::etats

@@ -29,10 +29,6 @@ class ListeACocher final : public QListWidget {
     // The texts of the items, in list order.
     QStringList textes() const;
 
-  signals:
-    // The user moved an item by dragging it.
-    void itemDeplace();
-
   protected:
     void dropEvent(QDropEvent* event) override;
 };

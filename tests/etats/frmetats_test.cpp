@@ -166,8 +166,14 @@ TEST_F(Fenetre_, OpensOnWineListDefaultsEveryControlNamedAndReachedByTab) {
         for (const QString& nom : communs + pages[page]) {
             EXPECT_TRUE(atteints.contains(nom)) << "page " << page << ": " << nom.toStdString();
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        EXPECT_FALSE(composantFocus().isEmpty());
+        QStringList arrieres;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            arrieres << composantFocus();
+        }
+        for (const QString& nom : communs + pages[page]) {
+            EXPECT_TRUE(arrieres.contains(nom)) << "page " << page << ", Maj+Tab: " << nom.toStdString();
+        }
     }
 }
 
@@ -202,6 +208,14 @@ TEST_F(Fenetre_, SwitchingTypeReplacesColumnsGroupingsAndSortKeysAndTheTitleFoll
     EXPECT_EQ(w->txtTitre->text(), QStringLiteral("Mes sorties"));
     choisit(w->cboRegroup, QStringLiteral("Aucun"));
     EXPECT_EQ(w->txtTitre->text(), QStringLiteral("Liste des Sorties"));
+
+    // And back to wines.
+    choisit(w->cboType, QStringLiteral("Vins"));
+    EXPECT_TRUE(w->lstColonnes->textes().contains(QStringLiteral("Position")));
+    EXPECT_FALSE(w->lstColonnes->textes().contains(QStringLiteral("Date")));
+    EXPECT_FALSE(elements(w->cboRegroup).contains(QStringLiteral("Date(mois)")));
+    EXPECT_FALSE(elements(w->cboTri3).contains(QStringLiteral("Date")));
+    EXPECT_EQ(w->txtTitre->text(), QStringLiteral("Liste des Vins"));
 
     // The header box governs its companion.
     w->tabEtats->setCurrentIndex(1);
