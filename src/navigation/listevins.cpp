@@ -298,7 +298,9 @@ QString ListeVins::donneTriListe() const {
             tri = l->champ;
         }
     }
-    return tri;
+    // The icon column alone, or a second column no catalogue row knows: the
+    // list still needs an order, the wine's full name.
+    return tri.isEmpty() ? QStringLiteral("NomComplet") : tri;
 }
 
 int ListeVins::colonneDeTri() const {

@@ -147,6 +147,26 @@ TEST_F(ListeVins_, HeaderClicksCycleTheStatesAndGiveTheOrder) {
     EXPECT_EQ(signaux, 9);
 }
 
+TEST_F(ListeVins_, WithoutAColumnThatGivesAFieldTheListStillLoadsInNameOrder) {
+    const int zinnia = cellar_->addWine({.nom = QStringLiteral("Zinnia")});
+    cellar_->addMovement(zinnia, QDate(2006, 1, 1), 1);
+    const int alpha = cellar_->addWine({.nom = QStringLiteral("Alpha")});
+    cellar_->addMovement(alpha, QDate(2006, 1, 1), 1);
+    QWidget parent;
+    ListeVins liste(&parent);
+    // Every column unticked in the chooser, or a second column no catalogue row
+    // knows (a custom field relabelled since), sorted or not.
+    for (const char* colonnes : {",20,0", ",20,0\rInconnu,50,0", ",20,0\rInconnu,50,2"}) {
+        liste.ChargeColonnes(QString::fromLatin1(colonnes));
+        EXPECT_EQ(liste.donneTriListe(), QStringLiteral("NomComplet")) << colonnes;
+        // A failing statement would show its box, which no script expects.
+        liste.ChargeListeVins(QStringLiteral("(QuantiteRestante > 0)"),
+                              QStringLiteral(" ORDER BY ") + liste.donneTriListe(), 2, 5);
+        ASSERT_EQ(liste.NombreLignes(), 2) << colonnes;
+        EXPECT_EQ(liste.CptrDe(0), QString::number(alpha)) << colonnes;
+    }
+}
+
 TEST_F(ListeVins_, CatalogueHasThePseudoRowsTheIconRowAndTheCustomLabels) {
     QWidget parent;
     ListeVins liste(&parent);
