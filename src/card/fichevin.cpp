@@ -198,6 +198,7 @@ QTableWidget* grille(QWidget* parent, const char* nom, const QString& hint) {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move in it
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int largeurs[] = {83, 34, 43, 99};
@@ -336,6 +337,11 @@ void FicheVin::construitIdentite() {
     };
     btn_offert = bascule("btn_offert", QStringLiteral("Indicateur de vin offert"));
     btn_vrac = bascule("btn_vrac", QStringLiteral("Indicateur de vin acheté en vrac et mis en bouteilles"));
+    // Tab stops where they show, after the price (custom field 1 leads
+    // straight to the page tabs).
+    for (ui::FlatSpeedButton* b : {btn_offert, btn_vrac}) {
+        b->setFocusPolicy(Qt::TabFocus);
+    }
 
     txt_etiquette = edit(this, "txt_etiquette", 255, QString());
     txt_etiquette->setAccessibleName(QStringLiteral("Fichier de l'étiquette"));
@@ -428,6 +434,7 @@ void FicheVin::construitIdentite() {
     tab_vin = new ui::FlatTabControl(this);
     tab_vin->setObjectName(QStringLiteral("tab_vin"));
     tab_vin->tabBar()->setFocusPolicy(Qt::TabFocus);
+    tab_vin->setFocusPolicy(Qt::NoFocus);  // its tab bar is the Tab stop
     tab_vin->setToolTip(QStringLiteral("Onglets de la fiche|Cliquer sur un onglet pour afficher sa page."));
     pnl_cave = new QWidget;
     pnl_cave->setObjectName(QStringLiteral("pnl_cave"));
@@ -443,17 +450,20 @@ void FicheVin::construitIdentite() {
     tab_vin->addTab(pnl_sorties, QStringLiteral("&Sorties"));
     fond->addWidget(tab_vin, 1);
 
-    // Tab order of the description: the identity part, then the pages.
+    // Tab order of the description: the identity part, the page tabs, then the
+    // pages (only the page shown is reached; Tab from its last field leaves the
+    // card). The tab bar stands for the tab control: a control and the controls
+    // inside it never both take a place of their own in the order.
     QList<QWidget*> ordre{lst_nom, txt_millesime, lst_appellation, lst_region, pnl_Type};
     ordre << optType1 << optType2 << optType3 << optType4 << optType5 << FlatRadioButton1
           << pnl_Conditionnement << optConditionnement1 << optConditionnement2 << optConditionnement3
-          << optConditionnement4 << optConditionnement5 << txt_prix << txt_classement << txt_cuvee
-          << lst_recoltant << perso1.lst << perso1.txt << tab_vin << champs[1].lst << champs[1].txt
-          << champs[2].lst << champs[2].txt << txt_robe << txt_nez << txt_bouche << lst_qualitePrix
-          << txt_note << txt_attendre << txt_boireAvant << champs[3].lst << champs[3].txt << champs[4].lst
-          << champs[4].txt << txt_DateEntree << txt_QuantiteEntree << txt_PositionEntree
-          << txt_CommentaireEntree << btn_EntreeCave << btn_ModifEntreeCave << btn_SupprEntreeCave
-          << lst_entrees << txt_DateSortie << txt_QuantiteSortie << txt_PositionSortie
+          << optConditionnement4 << optConditionnement5 << txt_prix << btn_offert << btn_vrac
+          << txt_classement << txt_cuvee << lst_recoltant << perso1.lst << perso1.txt << tab_vin->tabBar()
+          << champs[1].lst << champs[1].txt << champs[2].lst << champs[2].txt << txt_robe << txt_nez
+          << txt_bouche << lst_qualitePrix << txt_note << txt_attendre << txt_boireAvant << champs[3].lst
+          << champs[3].txt << champs[4].lst << champs[4].txt << txt_DateEntree << txt_QuantiteEntree
+          << txt_PositionEntree << txt_CommentaireEntree << btn_EntreeCave << btn_ModifEntreeCave
+          << btn_SupprEntreeCave << lst_entrees << txt_DateSortie << txt_QuantiteSortie << txt_PositionSortie
           << txt_CommentaireSortie << btn_SortieCave << btn_ModifSortieCave << btn_SupprSortieCave
           << lst_sorties;
     for (qsizetype i = 1; i < ordre.size(); ++i) {

@@ -35,8 +35,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -175,9 +177,10 @@ void TfrmSaisie::construitFenetre() {
 
     rechercheNom->pnlRecherche->raise();
 
+    // Tab walks the window as it reads: the name search, the tree, the list,
+    // the tool bar, the card, then the information tabs.
     setTabOrder(rechercheNom->txtRecherche, arbre->treIndexes);
     setTabOrder(arbre->treIndexes, listeVins->lstSelection);
-    setTabOrder(listeVins->lstSelection, fiche->lst_nom);
 
     connect(fiche->tab_vin, &QTabWidget::currentChanged, this, [this] {
         // tab_vinTabChanged: the next focus on the tabs opens the chosen page.
@@ -201,12 +204,20 @@ void TfrmSaisie::construitFenetre() {
             ChargeVin(cptr);
         }
     });
-    // A click on the current row brings its wine back when the card shows
-    // another one or a blank card; typed changes are never dropped by a click.
+    // A click on a row brings its wine to the card when the card shows another
+    // wine, a blank card or unsaved changes; changes go through the save prompt
+    // first (Yes saves, No drops them, Cancel keeps the card as it is).
     connect(listeVins, &navigation::ListeVins::clicVin, this, [this](const QString& cptr) {
-        if (!etat_.FicheModifiee && (etat_.ModeNouveau || CptrAffiche() != cptr)) {
-            ChargeVin(cptr);
+        if (cptr.isEmpty() || (!etat_.FicheModifiee && !etat_.ModeNouveau && CptrAffiche() == cptr)) {
+            return;
         }
+        if (!QuitteVinCourant()) {
+            if (etat_.DernierChampSaisie) {
+                etat_.DernierChampSaisie->setFocus();
+            }
+            return;
+        }
+        ChargeVin(cptr);
     });
 }
 
@@ -224,6 +235,7 @@ void TfrmSaisie::construitOutils(QWidget* parent) {
         b->setIcon(QIcon(QStringLiteral(":/vinorium/toolbar/") + n + QStringLiteral(".svg")));
         b->setIconSize(QSize(24, 24));
         b->setFixedSize(36, 34);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setEnabled(false);
         h->addWidget(b);
         return b;
@@ -282,7 +294,7 @@ void TfrmSaisie::construitOutils(QWidget* parent) {
     btnFocus->setObjectName(QStringLiteral("btnFocus"));
     btnFocus->setAccessibleName(QStringLiteral("Validation du champ en cours"));
     btnFocus->setFixedSize(0, 0);
-    btnFocus->setFocusPolicy(Qt::StrongFocus);
+    btnFocus->setFocusPolicy(Qt::ClickFocus);  // taken from code only, never a Tab stop
     h->addWidget(btnFocus);
     btn_aide = bouton("btn_aide", QStringLiteral("Afficher l'aide"));
     btn_quitter = bouton("btn_quitter", QStringLiteral("Quitter (ctrl-Q) | Sortie de Vinorium."));
@@ -679,6 +691,16 @@ bool TfrmSaisie::FormKeyDown(QKeyEvent* e) {
         }
     }
     etat_.RaccourciTraite = false;
+    if (key == Qt::Key_Tab && modificateurs == Qt::NoModifier) {
+        // Tab from custom field 1 goes on through the page tabs, which open
+        // the page shown on its first field.
+        const FicheVin& f = *fiche;
+        QWidget* courant = controle(QApplication::focusWidget());
+        if (courant == f.champs[0].lst || courant == f.champs[0].txt) {
+            f.tab_vin->tabBar()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (key == Qt::Key_Backtab) {
         // Shift+Tab from a page's first field goes back through the page tabs.
         const FicheVin& f = *fiche;
@@ -688,10 +710,28 @@ bool TfrmSaisie::FormKeyDown(QKeyEvent* e) {
             f.tab_vin->tabBar()->setFocus(Qt::BacktabFocusReason);
             return true;
         }
+        // Shift+Tab from an option of a group goes to the field before the
+        // group (through its panel for the packaging, which opens on the type's
+        // checked option), never to another option: moving to an option must
+        // not check it.
+        if (qobject_cast<QRadioButton*>(courant) &&
+            (dans(courant, f.pnl_Type) || dans(courant, f.pnl_Conditionnement))) {
+            (dans(courant, f.pnl_Type) ? static_cast<QWidget*>(f.lst_region) : f.pnl_Type)
+                ->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        // Coming back into the packaging group: its panel opens on its checked
+        // option, as going forward.
+        if (courant == f.txt_prix) {
+            f.pnl_Conditionnement->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modificateurs == Qt::NoModifier) {
-        if (auto* bouton = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            bouton && bouton->window() == this && bouton != btnFocus) {
+        QWidget* focus = QApplication::focusWidget();
+        auto* bouton = qobject_cast<QAbstractButton*>(focus);
+        if (bouton && (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) &&
+            bouton->window() == this && bouton != btnFocus) {
             bouton->click();
             return true;
         }
@@ -740,10 +780,26 @@ bool TfrmSaisie::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmSaisie::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        RetabliBoutonsStandard();
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow()) {
+            RetabliBoutonsStandard();
+        } else if (!focusWidget() || !focusWidget()->isVisible()) {
+            // Keys typed as soon as the window shows go to the wine's name.
+            fiche->lst_nom->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
     QMainWindow::changeEvent(event);
+}
+
+void TfrmSaisie::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        if (!focusWidget()) {
+            fiche->lst_nom->setFocus(Qt::OtherFocusReason);
+        }
+        raise();
+        activateWindow();
+    }
 }
 
 void TfrmSaisie::resizeEvent(QResizeEvent* event) {

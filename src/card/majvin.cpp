@@ -259,7 +259,10 @@ bool TfrmSaisie::SauveVin() {
                               perso(4)};
 
     const bool nouveau = etat_.ModeNouveau;
-    QString cleChargee;
+    // The wine the card shows, read before anything is written: a failed save
+    // puts the display query back on it, whichever branch ran (a duplicate goes
+    // through the new-wine branch and stays on its source when it fails).
+    const QString cleChargee = CptrAffiche();
     QString sqlVin;
     if (nouveau) {
         QStringList colonnes;
@@ -269,9 +272,6 @@ bool TfrmSaisie::SauveVin() {
         sqlVin = QStringLiteral("INSERT INTO Vins (") + colonnes.join(QStringLiteral(", ")) +
                  QStringLiteral(") VALUES (") + valeurs.join(QStringLiteral(", ")) + QStringLiteral(")");
     } else {
-        cleChargee = qryAffiche_->isActive() && !qryAffiche_->eof()
-                         ? qryAffiche_->field(QStringLiteral("Cptr")).asString()
-                         : QString();
         QStringList affectations;
         for (int i = 0; i < valeurs.size(); ++i) {
             affectations << QLatin1Char('[') + kColonnesVins[i] + QStringLiteral("] = ") + valeurs[i];

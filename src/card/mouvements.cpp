@@ -86,10 +86,31 @@ void TfrmSaisie::relieMouvements() {
 }
 
 bool TfrmSaisie::filtreMouvements(QObject* watched, QEvent* event) {
+    FicheVin& f = *fiche;
+    if (event->type() == QEvent::KeyRelease && (watched == f.lst_entrees || watched == f.lst_sorties)) {
+        // A row chosen from the keyboard is chosen as by a click: once the list
+        // has moved its selection, the row goes into the page's fields.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                if (watched == f.lst_entrees) {
+                    lst_entreesClick();
+                } else {
+                    lst_sortiesClick();
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) {
         return false;
     }
-    FicheVin& f = *fiche;
     const auto* e = static_cast<QKeyEvent*>(event);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (watched == f.txt_CommentaireEntree) {

@@ -8,6 +8,7 @@
 #include "data/programme.h"
 #include "graphs/graphique.h"
 #include "graphs/vuegraphique.h"
+#include "ui/accessibility.h"
 #include "ui/flatcontrols.h"
 
 #include <QDate>
@@ -134,6 +135,7 @@ Statistiques::Statistiques(QWidget* page)
         b->setObjectName(QString::fromLatin1(nom));
         b->setToolTip(hint);
         b->setFixedSize(18, 24);
+        b->setAccessibleName(ui::shortHint(hint));  // the arrow alone says nothing
         return b;
     };
     btnHautStat = fleche("btnHautStat", QStringLiteral("▲"),
@@ -146,6 +148,12 @@ Statistiques::Statistiques(QWidget* page)
     fond->addLayout(fleches);
     connect(btnHautStat, &QPushButton::clicked, this, &Statistiques::btnHautStatClick);
     connect(btnBasStat, &QPushButton::clicked, this, &Statistiques::btnBasStatClick);
+    // The zones a click searches from are Tab stops: they speak their hint.
+    for (ZoneStat* z : page_->findChildren<ZoneStat*>()) {
+        if (z->accessibleName().isEmpty()) {
+            z->setAccessibleName(ui::shortHint(z->toolTip()).trimmed());
+        }
+    }
     Dispose(0);
 }
 

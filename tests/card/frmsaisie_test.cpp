@@ -18,6 +18,7 @@
 #include "ui/flatcontrols.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +30,14 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+// Texts as texts in the failure messages.
+static void PrintTo(const QString& texte, std::ostream* os) {
+    *os << '"' << texte.toStdString() << '"';
+}
 
 namespace vinorium::card {
 namespace {
@@ -363,6 +372,117 @@ TEST_F(Saisie_, TabFromCustomField1OpensThePageOnItsFirstFieldAndShiftTabComesBa
         EXPECT_EQ(controle(QApplication::focusWidget()), f.champs[0].lst)
             << c.page << " " << QApplication::focusWidget()->objectName().toStdString();
     }
+}
+
+// What a screen reader says of a control: its own name, the label it is the
+// buddy of, or what its accessible interface gives.
+QString nomAccessible(QWidget* w) {
+    if (!w) {
+        return QStringLiteral("<aucun>");
+    }
+    if (!w->accessibleName().isEmpty()) {
+        return w->accessibleName();
+    }
+    for (QLabel* l : w->window()->findChildren<QLabel*>()) {
+        if (l->buddy() == w && !l->text().isEmpty()) {
+            return l->text().remove(QLatin1Char('&'));
+        }
+    }
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    const QString nom = a ? a->text(QAccessible::Name) : QString();
+    return nom.isEmpty() ? QLatin1Char('<') + w->objectName() + QLatin1Char('>') : nom;
+}
+
+// The controls Tab (or Shift+Tab) walks through from the focused one until it
+// comes back to it, by accessible name.
+QStringList chaineTab(bool enAvant, int maximum = 150) {
+    QWidget* depart = controle(QApplication::focusWidget());
+    QStringList noms;
+    for (int i = 0; i < maximum; ++i) {
+        QWidget* courant = QApplication::focusWidget();
+        if (!courant) {
+            noms << QStringLiteral("<aucun>");
+            break;
+        }
+        if (enAvant) {
+            QTest::keyClick(courant, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(courant, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QWidget* suivant = controle(QApplication::focusWidget());
+        noms << nomAccessible(suivant);
+        if (suivant == depart || noms.count(noms.last()) > 2) {
+            break;
+        }
+    }
+    return noms;
+}
+
+TEST_F(Saisie_, TheWindowTakesTheKeyboardAsSoonAsItShows) {
+    TfrmSaisie w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.fiche->lst_nom);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pomerol"));
+    EXPECT_EQ(w.fiche->lst_nom->currentText(), QStringLiteral("Pomerol"));
+}
+
+TEST_F(Saisie_, TabWalksTheWholeWindowForwardAndBackPageByPage) {
+    // A wine shown and selected in the list: reaching the list changes nothing.
+    auto w = ouvre();
+    FicheVin& f = *w->fiche;
+    w->SelectionneVin(QString::number(margaux_));
+    // The tool bar's stops are its buttons that can act now.
+    QStringList outils;
+    for (QWidget* b : w->pnlOutils->findChildren<ui::FlatSpeedButton*>()) {
+        if (b->isVisible() && b->isEnabled()) {
+            outils << nomAccessible(b);
+        }
+    }
+    // Each option group is one stop, on its checked option.
+    const QStringList identite{"Millésime",       "Appellation", "Région / Pays", "Autre",
+                               "Standard (75cl)", "Prix",        "Offert",        "Vrac",
+                               "Classement",      "Cuvée",       "Récoltant",     "Origine"};
+    const QStringList apresLaFiche = QStringList{"Statistiques",
+                                                 "Autre : les vins",
+                                                 "Autre à attendre",
+                                                 "Statistiques suivantes",
+                                                 w->rechercheNom->txtRecherche->toolTip(),
+                                                 "Classements",
+                                                 "Liste des vins de la sélection en cours"}
+                                     << outils << QStringLiteral("Nom");
+    struct Cas {
+        int page;
+        QStringList champs;  // in Tab order
+    };
+    for (const Cas& c : {Cas{0, {"Commentaire", "Précision"}},
+                         Cas{1,
+                             {"Robe", "Nez", "Bouche", "Qualite/Prix", "Note", "A attendre", "A boire avant",
+                              "Commentaire1", "Commentaire2"}},
+                         // The movement pages open on their count, after their date.
+                         Cas{2,
+                             {"Nb", "Pos", "Note", "Entrer des bouteilles", "Modifier", "Supprimer",
+                              "Liste des entrées de cave"}},
+                         Cas{3,
+                             {"Nb", "Pos", "Note", "Sortir des bouteilles", "Modifier", "Supprimer",
+                              "Liste des sorties de cave"}}}) {
+        f.tab_vin->setCurrentIndex(c.page);
+        f.lst_nom->setFocus();
+        const QStringList avant = QStringList(identite) << c.champs << apresLaFiche;
+        EXPECT_EQ(chaineTab(true).join(u'|').toStdString(), avant.join(u'|').toStdString()) << c.page;
+        QStringList arriere =
+            c.page >= 2 ? QStringList(identite) << QStringLiteral("Date") << c.champs << apresLaFiche : avant;
+        std::reverse(arriere.begin(), arriere.end());
+        arriere.removeFirst();  // "Nom", where the walk starts
+        arriere << QStringLiteral("Nom");
+        f.lst_nom->setFocus();
+        EXPECT_EQ(chaineTab(false).join(u'|').toStdString(), arriere.join(u'|').toStdString()) << c.page;
+        EXPECT_EQ(FicheVin::LitCoche(f.pnl_Type), QStringLiteral("Autre"))
+            << "passing a group checks nothing";
+        EXPECT_FALSE(w->etat().ModeNouveau);
+    }
+    // The zero-size button that commits the field being edited is never a stop.
+    EXPECT_FALSE(w->btnFocus->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(Saisie_, PickingATabOpensItsPageOnItsFirstField) {
@@ -728,9 +848,15 @@ TEST_F(Saisie_, LeavingAChangedWineInTheListAsksOnceThenKeepsSavesOrDrops) {
                                {QStringLiteral("Cuvee")}),
               QList<QStringList>{{QStringLiteral("Grand vin")}});
 
-    // A click on the row already selected never drops what was typed.
+    // A click on the row already selected asks before it reloads the wine:
+    // Cancel keeps what was typed.
     modifie(QStringLiteral("Autre cuvee"));
-    clicSur(sansType_);
+    {
+        test::ScriptedDialogs dlg;
+        dlg.expectMessage(question, DialogService::Answer::Cancel);
+        clicSur(sansType_);
+        EXPECT_TRUE(dlg.done());
+    }
     EXPECT_EQ(texte(w->fiche->txt_cuvee), QStringLiteral("Autre cuvee"));
     // Selecting a wine from elsewhere asks first: Cancel changes nothing, No loads it and selects its row.
     {
@@ -753,6 +879,23 @@ TEST_F(Saisie_, LeavingAChangedWineInTheListAsksOnceThenKeepsSavesOrDrops) {
     clicSur(margaux_);
     EXPECT_FALSE(w->etat().ModeNouveau);
     EXPECT_EQ(texte(w->fiche->lst_nom), QStringLiteral("Château Margaux"));
+    // With changes, a click on the selected row: Yes saves them, No drops them;
+    // either way the card then shows the row's wine as stored.
+    for (const auto& [reponse, stockee] :
+         {std::pair{DialogService::Answer::Yes, "Sauvee"}, std::pair{DialogService::Answer::No, "Sauvee"}}) {
+        modifie(reponse == DialogService::Answer::Yes ? QStringLiteral("Sauvee") : QStringLiteral("Oubliee"));
+        {
+            test::ScriptedDialogs dlg;
+            dlg.expectMessage(question, reponse);
+            clicSur(margaux_);
+            EXPECT_TRUE(dlg.done());
+        }
+        EXPECT_FALSE(w->etat().ModeNouveau);
+        EXPECT_FALSE(w->etat().FicheModifiee);
+        EXPECT_EQ(texte(w->fiche->lst_nom), QStringLiteral("Château Margaux"));
+        EXPECT_EQ(texte(w->fiche->txt_cuvee), QString::fromUtf8(stockee));
+        EXPECT_EQ(w->listeVins->CptrSelectionne(), QString::number(margaux_));
+    }
 }
 
 TEST_F(Saisie_, ResetButtonsLoadTheExhaustedWinesThenEveryWineInStock) {

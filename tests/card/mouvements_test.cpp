@@ -309,6 +309,29 @@ TEST_F(Mouvements_, ChoosingARowFillsTheFieldsAndTheInformationLabel) {
     EXPECT_EQ(lignes(f.lst_entrees), Lignes{});
 }
 
+TEST_F(Mouvements_, ARowChosenFromTheKeyboardFillsTheFieldsAsAClickDoes) {
+    auto w = ouvre(margaux_);
+    FicheVin& f = *w->fiche;
+    struct Cas {
+        Page (*page)(FicheVin&);
+        int depart;
+        Qt::Key touche;
+        int ligne;  // the row the key leads to
+    };
+    for (const Cas& c : {Cas{entrees, 0, Qt::Key_Down, 1}, Cas{sorties, 3, Qt::Key_Up, 2}}) {
+        const Page p = c.page(f);
+        choisit(f, p, c.depart);
+        const Lignes avant = lignes(p.liste);
+        QTest::keyClick(p.liste, c.touche);
+        ASSERT_EQ(p.liste->currentRow(), c.ligne);
+        EXPECT_EQ(champs(p), avant[c.ligne]) << c.ligne;
+        EXPECT_FALSE(p.label->text().isEmpty());
+        // "Modifier" right away rewrites that row with its own values: nothing changes.
+        p.modifie->click();
+        EXPECT_EQ(lignes(p.liste), avant) << c.ligne;
+    }
+}
+
 TEST_F(Mouvements_, ListsPaintTheSelectedRowAndTheirHintFollowsThePointer) {
     auto w = ouvre(margaux_);
     FicheVin& f = *w->fiche;

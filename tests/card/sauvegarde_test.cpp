@@ -499,6 +499,47 @@ TEST_F(Sauvegarde_, AFailingStatementRollsTheWholeSaveBackAndKeepsTheCard) {
     }
 }
 
+TEST_F(Sauvegarde_, AFailedDuplicateLeavesTheCardOnItsWineAndTouchesNoOther) {
+    // Chablis is the display query's first row; the card shows Margaux.
+    auto w = ouvre();
+    FicheVin& f = *w->fiche;
+    w->ChargeVin(QString::number(margaux_));
+    ajouteLigne(f.lst_entrees, {QStringLiteral("03/04/2020"), QStringLiteral("3"), QStringLiteral("1"),
+                                QString(300, QLatin1Char('x'))});
+    const auto vinsAvant = vins();
+    const auto mouvementsChablis = mouvementsDe(chablis_);
+    {
+        test::ScriptedDialogs dlg;
+        dlg.expectMessage(QStringLiteral("Erreur SQL : INSERT INTO [Sortie cave]"), Answer::Ok);
+        w->btn_dupliquer->click();
+        EXPECT_TRUE(dlg.done());
+    }
+    EXPECT_EQ(vins(), vinsAvant);
+    EXPECT_FALSE(w->etat().ModeNouveau);
+    EXPECT_EQ(w->CptrAffiche(), QString::number(margaux_));
+    {
+        // Deleting now names and would delete the wine shown.
+        test::ScriptedDialogs dlg;
+        dlg.expectMessage(QStringLiteral("supprimer le vin 'Château Margaux (Margaux 2005)'"), Answer::No);
+        w->btn_supprimer->click();
+        EXPECT_TRUE(dlg.done());
+    }
+    // Mended, "Sauver" writes the wine shown and nothing else.
+    f.lst_entrees->item(f.lst_entrees->rowCount() - 1, 3)->setText(QStringLiteral("court"));
+    f.txt_note->setPlainText(QStringLiteral("revu"));
+    w->btn_sauver->click();
+    const auto apres = vins();
+    ASSERT_EQ(apres.size(), vinsAvant.size());
+    for (int i = 0; i < apres.size(); ++i) {
+        if (apres[i][0] != QString::number(margaux_)) {
+            EXPECT_EQ(apres[i], vinsAvant[i]) << "wine " << apres[i][0].toStdString();
+        }
+    }
+    EXPECT_EQ(apres[0][8], QStringLiteral("revu"));
+    EXPECT_EQ(mouvementsDe(chablis_), mouvementsChablis);
+    EXPECT_EQ(mouvementsDe(margaux_).size(), 3);
+}
+
 TEST_F(Sauvegarde_, NewCardAndClosingAskToSaveAModifiedCard) {
     const QString question =
         QStringLiteral("Voulez-vous sauvegarder les modifications apportées au vin courant ?");
