@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vinorium::reports {
 
 TravailImpression::TravailImpression(std::shared_ptr<Document> document)
@@ -39,6 +41,13 @@ int TravailImpression::progression() const {
 }
 
 int TravailImpression::nombrePages() const {
+    if (termine()) {
+        return document_->nombrePages();
+    }
+    return std::max(mise_->pagesTerminees(), document_->nombrePages() - 1);
+}
+
+int TravailImpression::pagesTerminees() const {
     return mise_ ? mise_->pagesTerminees() : document_->nombrePages();
 }
 

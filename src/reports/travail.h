@@ -3,8 +3,10 @@
 // A print job: the pages of one report as a preview shows, prints and saves
 // them. Either a report laid out by steps in the event loop (the job owns
 // the definition and its lines), or pages already laid out (a printed
-// graph, a report file). The preview moves only among the pages that will
-// not change any more (nombrePages), and prints once the job is complete.
+// graph, a report file). While the layout goes on, the preview shows every
+// page placed so far (nombrePages); a page holding a group's totals gets them
+// when the group ends (pagesTerminees tells which pages will not change any
+// more). Printing and saving take the complete report.
 //
 //   auto travail = std::make_shared<TravailImpression>(std::move(etat), std::move(lignes));
 //   Apercoit(travail, true);  // apercu.h: the registered preview, modal
@@ -51,8 +53,11 @@ class TravailImpression final : public QObject {
     bool termine() const;
     // How far the layout is, in per cent (100 once complete).
     int progression() const;
-    // The pages that will not change any more: those the preview shows.
+    // The pages the preview shows: all of them once complete; while the
+    // layout goes on, every page but the one being filled.
     int nombrePages() const;
+    // The pages that will not change any more (all of them once complete).
+    int pagesTerminees() const;
     // False once the job holds a report file loaded by the user.
     bool produitParProgramme() const { return fichier_.isEmpty(); }
     const QString& fichier() const { return fichier_; }
@@ -80,7 +85,7 @@ class TravailImpression final : public QObject {
     void attendFermeture();
 
   signals:
-    // More pages will not change any more; count is nombrePages().
+    // More pages can be shown; count is nombrePages().
     void pagesDisponibles(int count);
     void progressionChangee(int pourcent);
     void complet();

@@ -2,6 +2,8 @@
 // progress of a report still being laid out, printing, saving and
 // exporting, opening report files, closing.
 
+#include "data/engine/database.h"
+#include "data/engine/query.h"
 #include "reports/apercu/apercuprogramme.h"
 #include "reports/apercu/frmpreview.h"
 #include "reports/apercu/zonepage.h"
@@ -10,6 +12,7 @@
 
 #include "etattest.h"
 #include "outilspdf.h"
+#include "support/cellarfixtures.h"
 #include "support/grab.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
@@ -24,6 +27,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -40,11 +44,12 @@ using Answer = DialogService::Answer;
 const QDateTime kQuatorzeJuillet(QDate(2026, 7, 14), QTime(10, 0));
 
 // The cellar list of the engine's tests, laid out by steps.
-std::shared_ptr<TravailImpression> travailCave(int nombreVins, ModeZoom zoom = ModeZoom::Pourcentage) {
+std::shared_ptr<TravailImpression> travailCave(int nombreVins, ModeZoom zoom = ModeZoom::Pourcentage,
+                                               int parRegion = 40) {
     auto etat = test::etatCave();
     etat->apercuMaximise = false;
     etat->zoom = zoom;
-    auto lignes = test::lignes(test::vins(nombreVins, 40));
+    auto lignes = test::lignes(test::vins(nombreVins, parRegion));
     return std::make_shared<TravailImpression>(std::move(etat), std::move(lignes), kQuatorzeJuillet);
 }
 
@@ -68,6 +73,18 @@ QByteArray contenu(const QString& fichier) {
     QFile f(fichier);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(fichier);
     return f.readAll();
+}
+
+// What the page area shows of its page from the top-left corner, without
+// the frame drawn around the page.
+QImage pageVue(ZonePage& zone) {
+    const QRect page = zone.rectanglePage().adjusted(1, 1, -1, -1) & zone.viewport()->rect();
+    return zone.imageVue().copy(page).convertToFormat(QImage::Format_RGB32);
+}
+
+// The same part of the page as printed.
+QImage pageImprimee(const Document& d, int page, const QSize& taille) {
+    return ImagePage(d, page - 1).copy(QRect(QPoint(1, 1), taille)).convertToFormat(QImage::Format_RGB32);
 }
 
 class Apercu : public ::testing::Test {
@@ -104,19 +121,10 @@ TEST_F(Apercu, ShowsTheReportWithItsTitleFirstPageAndNamedControls) {
     EXPECT_TRUE(f.btnPrint->isEnabled() && f.btnConfig->isEnabled());
     EXPECT_TRUE(ui::unnamedControls(&f).isEmpty()) << ui::unnamedControls(&f).join(u' ').toStdString();
 
-    // The page shown is the first page as printed: the title in dark red at its place.
-    const QImage vue = f.QRPreview->imageVue();
-    const QRect page = f.QRPreview->rectanglePage();
-    const QImage attendue = ImagePage(*travail_->document(), 0);
-    ASSERT_EQ(page.size(), attendue.size());
-    int rouges = 0;
-    for (int y = 50; y < 90; ++y) {
-        for (int x = 40; x < 300; ++x) {
-            const QColor c = vue.pixelColor(page.left() + x, page.top() + y);
-            rouges += c.red() > 90 && c.green() < 60 && c.blue() < 60;
-        }
-    }
-    EXPECT_GT(rouges, 40);
+    // The page shown is the first page as printed.
+    const QImage vue = pageVue(*f.QRPreview);
+    EXPECT_GT(vue.height(), 600);
+    EXPECT_EQ(vue, pageImprimee(*travail_->document(), 1, vue.size()));
     vinorium::test::grabToPng(&f, QStringLiteral("apercu"));
 
     // A report without title keeps the plain caption.
@@ -125,6 +133,27 @@ TEST_F(Apercu, ShowsTheReportWithItsTitleFirstPageAndNamedControls) {
     auto f2 = ouvre(std::make_shared<TravailImpression>(sansTitre));
     EXPECT_EQ(f2->windowTitle(), QStringLiteral("Aperçu avant impression"));
     EXPECT_EQ(f2->pnlPage->text(), QStringLiteral("Page 0 sur 0"));
+}
+
+TEST_F(Apercu, TabReachesEveryControl) {
+    TfrmPreview& f = *fenetre_;
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.QRPreview->setFocus();
+    QSet<QWidget*> atteints;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        atteints.insert(QApplication::focusWidget());
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{f.btnZoomPage, f.btnZoomLarg, f.btnZoom100, f.btnDeb,
+                                                      f.btnPrec, f.btnSuiv, f.btnFin, f.btnConfig, f.btnPrint,
+                                                      f.btnOpen, f.btnSave, f.btnFermer, f.QRPreview}) {
+        EXPECT_TRUE(atteints.contains(w)) << w->objectName().toStdString();
+    }
+    // Shift+Tab goes back.
+    f.btnSave->setFocus();
+    QTest::keyClick(f.btnSave, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.btnOpen);
 }
 
 // Page moves by buttons and keys; numbers out of the report are ignored,
@@ -300,6 +329,28 @@ TEST_F(Apercu, PrintingWaitsForTheWholeReportWhileTheFirstPagesShow) {
     EXPECT_GT(f->QRPreview->page(), 1);
     infos.removeDuplicates();
     EXPECT_GT(infos.size(), 3) << "the page count grows as the layout goes";
+}
+
+// One group spans every line, its totals in its header: the first page
+// shows while the layout goes on, and the totals come into it at the end.
+TEST_F(Apercu, APageShowsBeforeItsGroupEndsAndGetsItsTotalsThen) {
+    auto travail = travailCave(2000, ModeZoom::Pourcentage, 2000);
+    auto f = ouvre(travail);
+    ASSERT_FALSE(travail->termine());
+    EXPECT_EQ(travail->pagesTerminees(), 0);
+    ASSERT_GE(travail->nombrePages(), 1);
+    EXPECT_EQ(f->QRPreview->page(), 1);
+    EXPECT_EQ(f->pnlPage->text(), QStringLiteral("Page 1 sur %1").arg(travail->nombrePages()));
+    const QImage pendant = pageVue(*f->QRPreview);
+    attendFin(*travail);
+    const QImage fin = pageImprimee(*travail->document(), 1, pendant.size());
+    EXPECT_NE(pendant, fin) << "the totals were not written yet";
+    EXPECT_EQ(pageVue(*f->QRPreview), fin);
+    const Document& d = *travail->document();
+    const auto groupes = d.bandes(QStringLiteral("bndGroup"));
+    ASSERT_EQ(groupes.size(), 1u);
+    EXPECT_EQ(groupes[0].first, 0);
+    EXPECT_TRUE(d.textes(d.pages[0], *groupes[0].second).join(u'|').contains(u"2000 vins / "));
 }
 
 TEST_F(Apercu, ASavedReportReopensPageForPage) {
@@ -637,6 +688,115 @@ TEST(ApercuProgramme, IsRegisteredOnceAndShowsEveryJobModally) {
     EXPECT_TRUE(autre->apercuFerme());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(garde.isNull());
+}
+
+// The lines of a cellar's statement, the query kept with them, as a report
+// of the program reads them.
+class LignesCave final : public SourceLignes {
+  public:
+    LignesCave(data::Database& base, const QString& sql) : requete_(&base), source_(requete_) {
+        requete_.setSql(sql);
+        requete_.open();
+    }
+    QStringList colonnes() const override { return source_.colonnes(); }
+    bool premiere() override { return source_.premiere(); }
+    bool suivante() override { return source_.suivante(); }
+    Valeur valeur(int colonne) const override { return source_.valeur(colonne); }
+    int nombreLignes() const override { return source_.nombreLignes(); }
+
+  private:
+    data::Query requete_;
+    SourceRequete source_;
+};
+
+// A user's list of the cellar, exported to CSV from the preview: a
+// spreadsheet finds one row per wine, with the values of the cellar.
+TEST(ApercuCave, ACellarListExportedToCsvHasOneRowPerWineWithItsValues) {
+    vinorium::test::TempFolders dossiers;
+    vinorium::test::CellarFixture cave(dossiers.scratch(QStringLiteral("cave.mdb")));
+    const struct {
+        const char* nom;
+        std::optional<int> millesime;
+        double prix;
+        int bouteilles;
+        const char* type;
+    } vins[] = {
+        {"Château \"Le Pin\", Pomerol", 2015, 120.5, 3, "Rouge"},
+        {"Clos de la Coulée de Serrant", 2019, 45, 6, "Blanc"},
+        {"Crémant d'Alsace", std::nullopt, 9.9, 12, "Effervescent"},
+        {"Épuisé", 2001, 10, 0, "Rouge"},
+    };
+    for (const auto& v : vins) {
+        const int cptr = cave.addWine({.nom = QString::fromUtf8(v.nom),
+                                       .type = QString::fromUtf8(v.type),
+                                       .millesime = v.millesime,
+                                       .prix = v.prix});
+        cave.addMovement(cptr, QDate(2024, 5, 1), std::max(v.bouteilles, 1));
+        if (v.bouteilles == 0) {
+            cave.addMovement(cptr, QDate(2025, 5, 1), -1);
+        }
+    }
+
+    auto etat = std::make_unique<Etat>();
+    etat->titre = QStringLiteral("Ma cave");
+    const QFont police(QStringLiteral("DejaVu Sans"), 7);
+    etat->ajouteBande(GenreBande::Titre, QStringLiteral("bndTitre"), 40)
+        .ajouteLibelle(QStringLiteral("txtTitre"), {1, 1, 400, 24}, etat->titre,
+                       QFont(QStringLiteral("DejaVu Sans"), 16));
+    Bande& titres = etat->ajouteBande(GenreBande::EnTetePage, QStringLiteral("bndColonnes"), 16);
+    titres.titresColonnes = true;
+    Bande& detail = etat->ajouteBande(GenreBande::Detail, QStringLiteral("bndDetail"), 17);
+    const struct {
+        const char* titre;
+        const char* expression;
+        double largeur;
+    } colonnes[] = {{"Nom", "qryAffiche.NomComplet", 250},
+                    {"Année", "IF(qryAffiche.Millesime=0,'',qryAffiche.Millesime)", 40},
+                    {"Prix", "qryAffiche.PrixBouteille + ' €'", 60},
+                    {"Quantité", "qryAffiche.QuantiteRestante", 50},
+                    {"Type", "qryAffiche.Type", 80}};
+    double x = 10;
+    for (const auto& c : colonnes) {
+        titres.ajouteLibelle(QStringLiteral("lbl") + QString::fromUtf8(c.titre), {x, 0, c.largeur, 12},
+                             QString::fromUtf8(c.titre), police);
+        detail.ajouteExpression(QStringLiteral("c") + QString::fromUtf8(c.titre), {x, 0, c.largeur, 12},
+                                QString::fromUtf8(c.expression), police);
+        x += c.largeur + 5;
+    }
+    const QString sql = QStringLiteral(
+        "SELECT ' ' AS Vide, * FROM RequeteListe AS TableSource WHERE (QuantiteRestante > 0) ORDER BY "
+        "NomComplet");
+    auto travail =
+        std::make_shared<TravailImpression>(std::move(etat), std::make_unique<LignesCave>(cave.db(), sql));
+    TfrmPreview f(travail);
+    f.show();
+    attendFin(*travail);
+    EXPECT_EQ(f.pnlPage->text(), QStringLiteral("Page 1 sur 1"));
+
+    const QString fichier = dossiers.scratch(QStringLiteral("ma cave.csv"));
+    {
+        ScriptedDialogs dlg;
+        dlg.expectFile(FileKind::Save, fichier);
+        QTest::mouseClick(f.btnSave, Qt::LeftButton);
+    }
+    const QByteArray octets = contenu(fichier);
+    ASSERT_TRUE(octets.startsWith("\xEF\xBB\xBF")) << "UTF-8 with its mark, as spreadsheets recognise it";
+    const std::vector<QStringList> rangs = test::litCsv(QString::fromUtf8(octets.mid(3)));
+    const auto attendus = vinorium::test::selectRows(
+        cave.db(),
+        QStringLiteral("SELECT NomComplet, Millesime, PrixBouteille, QuantiteRestante, Type FROM "
+                       "RequeteListe WHERE QuantiteRestante > 0 ORDER BY NomComplet"),
+        {"NomComplet", "Millesime", "PrixBouteille", "QuantiteRestante", "Type"});
+    ASSERT_EQ(attendus.size(), 3);
+    ASSERT_EQ(rangs.size(), 4u);
+    EXPECT_EQ(rangs[0], QStringList({"Nom", "Année", "Prix", "Quantité", "Type"}));
+    for (qsizetype i = 0; i < attendus.size(); ++i) {
+        QStringList attendu = attendus[i];
+        attendu[1] = attendu[1] == QLatin1String("<Null>") ? QString() : attendu[1];
+        attendu[2] += QStringLiteral(" €");
+        EXPECT_EQ(rangs[static_cast<size_t>(i) + 1], attendu) << i;
+    }
+    EXPECT_EQ(rangs[1][0], QStringLiteral("Château \"Le Pin\", Pomerol"));
 }
 
 }  // namespace

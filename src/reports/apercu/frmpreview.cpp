@@ -51,7 +51,9 @@ TfrmPreview::TfrmPreview(std::shared_ptr<TravailImpression> travail, QWidget* pa
 
     connect(travail_.get(), &TravailImpression::progressionChangee, this,
             &TfrmPreview::QRPreviewProgressUpdate);
-    connect(travail_.get(), &TravailImpression::pagesDisponibles, this, [this] { QRPreviewPageAvailable(); });
+    // Every step of the layout may add pages or complete those shown.
+    connect(travail_.get(), &TravailImpression::progressionChangee, this,
+            [this] { QRPreviewPageAvailable(); });
     connect(travail_.get(), &TravailImpression::complet, this, [this] { QRPreviewPageAvailable(); });
     connect(QRPreview, &ZonePage::pageChangee, this, [this] { UpdateInfo(); });
 
@@ -84,6 +86,8 @@ void TfrmPreview::construit() {
         b->setIcon(QIcon(QStringLiteral(":/vinorium/apercu/") + n + QStringLiteral(".svg")));
         b->setIconSize(QSize(24, 24));
         b->setFixedSize(36, 34);
+        // Reached by Tab like every control; Space presses it.
+        b->setFocusPolicy(Qt::TabFocus);
         h->addWidget(b);
         connect(b, &QAbstractButton::clicked, this, clic);
         return b;
@@ -164,6 +168,7 @@ void TfrmPreview::appliqueReglages() {
     resize(1000, 760);
     metAJourTitre();
     QRPreview->setDocument(travail_->document(), travail_->nombrePages());
+    pagesPeintesTerminees_ = travail_->pagesTerminees();
     switch (d.zoom) {
         case ModeZoom::PageEntiere:
             btnZoomPage->setChecked(true);
@@ -226,6 +231,11 @@ void TfrmPreview::QRPreviewProgressUpdate(int pourcent) {
 
 void TfrmPreview::QRPreviewPageAvailable() {
     QRPreview->setNombrePages(travail_->nombrePages());
+    // A page still open to changes: its group's totals may have come.
+    if (QRPreview->page() > pagesPeintesTerminees_) {
+        QRPreview->rafraichit();
+    }
+    pagesPeintesTerminees_ = travail_->pagesTerminees();
     UpdateInfo();
     activeImpression();
 }
@@ -458,6 +468,7 @@ void TfrmPreview::btnOpenClick() {
 void TfrmPreview::montreDocument() {
     const ZonePage::Ajustement ajustement = QRPreview->ajustement();
     QRPreview->setDocument(travail_->document(), travail_->nombrePages());
+    pagesPeintesTerminees_ = travail_->pagesTerminees();
     if (ajustement == ZonePage::Ajustement::PageEntiere) {
         QRPreview->ajustePage();
     } else if (ajustement == ZonePage::Ajustement::LargeurPage) {

@@ -77,8 +77,8 @@ class TfrmPreview final : public QDialog {
     // The layout's progress in per cent: shown by steps of at least 5, the
     // panel emptied at 0 and 100.
     void QRPreviewProgressUpdate(int pourcent);
-    // More pages are finished: the page information, and printing once the
-    // report is complete.
+    // The layout went on: more pages to show, the page shown painted again
+    // when it was still open to changes, printing once the report is complete.
     void QRPreviewPageAvailable();
     // Shows that page (ignored out of the report) and refreshes the information.
     void SelectPage(int page);
@@ -101,6 +101,7 @@ class TfrmPreview final : public QDialog {
 
     std::shared_ptr<TravailImpression> travail_;
     int derniereProgression_ = 0;
+    int pagesPeintesTerminees_ = 0;  // finished pages when the page area was last refreshed
 };
 
 }  // namespace vinorium::reports::apercu

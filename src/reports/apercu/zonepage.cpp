@@ -57,6 +57,11 @@ void ZonePage::setNombrePages(int nombrePages) {
     }
 }
 
+void ZonePage::rafraichit() {
+    pageCache_ = -1;
+    viewport()->update();
+}
+
 bool ZonePage::setPage(int page) {
     if (page < 1 || page > nombrePages_) {
         return false;

@@ -2,8 +2,8 @@
 
 // The page area of the preview: one page of a laid-out report at a zoom,
 // on a grey desk, with scroll bars that follow the page. Pages are counted
-// from 1; only the first nombrePages() of the document are shown (the
-// others may still change while the layout goes on).
+// from 1; only the first nombrePages() of the document are shown (the one
+// being filled while the layout goes on is not).
 
 #include "reports/document.h"
 
@@ -28,6 +28,9 @@ class ZonePage final : public QAbstractScrollArea {
     // More pages can be shown; the first of them is shown when none was.
     void setNombrePages(int nombrePages);
     int nombrePages() const { return nombrePages_; }
+
+    // Paints the page shown again: it changed (totals written when their group ended).
+    void rafraichit();
 
     // The page shown, from 1 (0: none).
     int page() const { return page_; }
