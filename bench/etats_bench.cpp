@@ -11,9 +11,14 @@
 
 #include "data/engine/database.h"
 #include "data/engine/query.h"
+#include "reports/apercu/frmpreview.h"
+#include "reports/apercu/zonepage.h"
 #include "reports/miseenpage.h"
 #include "reports/peinture.h"
 #include "reports/sources.h"
+#include "reports/travail.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -277,9 +282,59 @@ void Etat_PeintPage(benchmark::State& state) {
     comptePic(state);
 }
 
+// The same report in its preview, until its first page shows: the report
+// built, the statement opened, the window created and shown, the layout run
+// by the event loop until a page can be shown, that page painted. The rest
+// of the layout is left undone. The progress needs the number of lines: by
+// default the source counts the rows of the open statement (reading them
+// all); with compte, a COUNT(*) statement on the same source gives it.
+void apercuPremierePage(benchmark::State& state, bool compte) {
+    Database& db = cave(static_cast<int>(state.range(0)));
+    int pages = 0;
+    int pourcent = 0;
+    for (auto _ : state) {
+        auto r = rapport(db, false);
+        int nombre = -1;
+        if (compte) {
+            Query q(&db);
+            q.setSql(QStringLiteral("SELECT COUNT(*) AS Nombre FROM ") + kSource + QStringLiteral(" WHERE ") +
+                     kCondition);
+            q.open();
+            nombre = static_cast<int>(q.field(QStringLiteral("Nombre")).asInteger());
+        }
+        Query affiche(&db);
+        affiche.setSql(instruction());
+        affiche.open();
+        auto travail = std::make_shared<TravailImpression>(std::move(r->etat),
+                                                           std::make_unique<SourceRequete>(affiche, nombre));
+        apercu::TfrmPreview fenetre(travail);
+        fenetre.show();
+        while (travail->nombrePages() == 0 && !travail->termine()) {
+            QCoreApplication::processEvents();
+        }
+        benchmark::DoNotOptimize(fenetre.QRPreview->imageVue());
+        pages = travail->nombrePages();
+        pourcent = travail->progression();
+        fenetre.close();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pourcent"] = pourcent;
+    comptePic(state);
+}
+
+void Etat_ApercuPremierePage(benchmark::State& state) {
+    apercuPremierePage(state, false);
+}
+
+void Etat_ApercuPremierePageCompte(benchmark::State& state) {
+    apercuPremierePage(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(Etat_Base)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Etat_MiseEnPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Etat_MiseEnPageTotauxSql)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Etat_PeintPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(Etat_ApercuPremierePage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Etat_ApercuPremierePageCompte)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
