@@ -894,7 +894,8 @@ void TfrmSaisie::relieActions() {
         {btn_dupliquer, &TfrmSaisie::btn_dupliquerClick},
         {btn_supprimer, &TfrmSaisie::btn_supprimerClick},
         {btn_supprimerTout, &TfrmSaisie::btn_supprimerToutClick},
-        {btn_appellations, &TfrmSaisie::btn_appellationsClick}};
+        {btn_appellations, &TfrmSaisie::btn_appellationsClick},
+        {btn_options, &TfrmSaisie::btn_optionsClick}};
     for (const auto& [bouton, action] : actions) {
         bouton->setEnabled(true);
         connect(bouton, &QToolButton::clicked, this, action);

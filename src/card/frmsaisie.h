@@ -132,6 +132,9 @@ class TfrmSaisie final : public QMainWindow {
     // Opens the appellation and region editor; when it changed the table,
     // reloads the card's lists, the display query, the panes and the card's wine.
     void btn_appellationsClick();
+    // Opens the options window; after a validation the lists, tree and
+    // statistics follow the new options.
+    void btn_optionsClick();
     // The close request: false keeps the window open.
     bool FormCloseQuery();
 
