@@ -301,7 +301,7 @@ void TfrmEtats::construit() {
                         QStringLiteral("Descendre la colonne choisie d'un rang"));
         btnDecocher = bouton(colonnes, "btnDecocher", QStringLiteral("Tout &décocher"),
                              QStringLiteral("Décocher toutes les colonnes sauf la première"));
-        btnDefaut = bouton(colonnes, "btnDefaut", QStringLiteral("Par dé&faut"),
+        btnDefaut = bouton(colonnes, "btnDefaut", QStringLiteral("Par défau&t"),
                            QStringLiteral("Reprendre les colonnes par défaut du type d'état"));
         lblEspace = etiquette(colonnes, "lblEspace", QStringLiteral("Espace libre :"));
         ggeEspace = new ui::FlatGauge(colonnes);
