@@ -5,7 +5,8 @@
 // that reload run by the engine alone, and the same rows read by statements
 // written by hand for SQLite (checked equal to the engine's once, untimed).
 // With ARBRE_DETAIL set, the SQLite benchmark also prints each statement's
-// time through the engine and by hand, once, before it measures.
+// time through the engine and by hand, once, before it measures; with
+// ARBRE_PLAN as well, the engine's SQLite text and SQLite's plan for it.
 
 #include "cellargen.h"
 #include "fenetrebench.h"
@@ -157,6 +158,22 @@ long long lisMoteur(const QString& sql, QStringList* lignes = nullptr) {
     return n;
 }
 
+// The SQLite text of an engine statement and SQLite's plan for it, to stderr.
+void montrePlan(const QString& sql) {
+    const QByteArray texte = programme().dbBase.translate(sql).toUtf8();
+    fprintf(stderr, "%s\n  %s\n", qPrintable(sql), texte.constData());
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray plan = "EXPLAIN QUERY PLAN " + texte;
+    if (sqlite3_prepare_v2(programme().dbBase.handle(), plan.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        return;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        fprintf(stderr, "    %3d %3d %s\n", sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    }
+    sqlite3_finalize(stmt);
+}
+
 // The tree pane alone on a generated cellar, loaded once with its five nodes open.
 struct ArbreOuvert {
     QWidget fenetre;
@@ -274,6 +291,9 @@ void Arbre_SQLite(benchmark::State& state) {
             const qint64 q = t.nsecsElapsed();
             fprintf(stderr, "%6.1f ms moteur  %6.1f ms sqlite  %s\n", m / 1e6, q / 1e6,
                     qPrintable(requetes[i].left(90)));
+            if (qEnvironmentVariableIsSet("ARBRE_PLAN")) {
+                montrePlan(requetes[i]);
+            }
         }
     }
     std::vector<QByteArray> textes;

@@ -513,5 +513,105 @@ TEST_F(EngineTest, StockQueriesGiveTheSameRowsWhateverThePlan) {
         QStringList({"Cptr|Position|QuantiteRestante", "1|3|6", "1|4|-2", "2|\\N|0"}));
 }
 
+// Grouped by a column of the movements as well (the stock per wine and
+// position): the plan sums the movements per wine and position apart, and
+// must give the rows of the literal grouping, in its order where the
+// statement leaves the order to the grouping. The literal twin of each
+// statement is the same text with a HAVING clause, which keeps the grouping.
+TEST_F(EngineTest, GroupingByAMovementColumnGivesTheLiteralRowsInTheirOrder) {
+    data::schema::createLayout(db_);
+    exec({"INSERT INTO Appellations (Appellation, Region) VALUES ('Bordeaux', 'Bordeaux')",
+          "INSERT INTO Appellations (Appellation, Region) VALUES ('Chablis', 'Bourgogne')",
+          "INSERT INTO Vins (Nom, Appellation, Type) VALUES ('Zeta', 'Bordeaux', 'Rouge')",
+          "INSERT INTO Vins (Nom, Appellation, Type) VALUES ('alpha', 'Chablis', 'Blanc')",
+          "INSERT INTO Vins (Nom, Appellation, Type) VALUES ('Hors', 'Absente', 'Rouge')",
+          "INSERT INTO Vins (Nom, Appellation, Type) VALUES ('Beta', 'Bordeaux', 'Rouge')",
+          "INSERT INTO Vins (Nom, Appellation, Type) VALUES ('Alpha', 'Bordeaux', 'Rosé')"});
+    // Wine 1 in positions 3 and 4 (two movements in 3, a comment in two
+    // cases), wine 2 without movements, wine 3 outside the appellations,
+    // wine 4 in position 1 and nowhere, wine 5 in position 3.
+    for (const char* m : {"1, 6, 3, 'Cave'", "1, -1, 3, 'cave'", "1, 2, 4, NULL", "3, 5, 1, NULL",
+                          "4, 2, 1, 'x'", "4, 1, NULL, NULL", "5, 3, 3, NULL", "5, -2, 3, NULL"}) {
+        exec({QStringLiteral("INSERT INTO [Sortie cave] (Cptr, QuantiteEntreeSortie, PositionEntreeSortie, "
+                             "CommentaireEntreeSortie) VALUES (%1)")
+                  .arg(QLatin1String(m))});
+    }
+    const QString positions = data::schema::queryText(data::schema::query::kRequeteInitialePositions);
+    const QString joined =
+        "FROM (Vins INNER JOIN Appellations ON Vins.Appellation = Appellations.Appellation) "
+        "LEFT JOIN [Sortie cave] ON Vins.Cptr = [Sortie cave].Cptr ";
+    const QString literalList =
+        "(" +
+        data::schema::queryText(data::schema::query::kRequeteListePositions)
+            .replace("FROM RequeteInitialePositions", "FROM (" + positions + " HAVING 1 = 1) AS R") +
+        ") AS L";
+    struct Case {
+        const char* name;
+        QString head;  // up to the end of the GROUP BY
+        QString tail;  // after it
+        QString planned;
+    };
+    const std::vector<Case> cases = {
+        {"the stored query itself", positions, {}, {}},
+        {"a movement key after the wine's",
+         "SELECT Vins.Nom, [Sortie cave].PositionEntreeSortie AS P, Sum(QuantiteEntreeSortie) AS Q, "
+         "Count([Sortie cave].Cptr) AS N " +
+             joined + "GROUP BY Vins.Nom, Vins.Cptr, [Sortie cave].PositionEntreeSortie",
+         {},
+         {}},
+        {"a text key, grouped without case",
+         "SELECT Vins.Cptr, LCase(CommentaireEntreeSortie) AS C, Sum(QuantiteEntreeSortie) AS Q " + joined +
+             "GROUP BY CommentaireEntreeSortie, Vins.Cptr",
+         {},
+         {}},
+        {"a TOP without order",
+         "SELECT TOP 3 Vins.Cptr, PositionEntreeSortie, Sum(QuantiteEntreeSortie) AS Q " + joined +
+             "GROUP BY PositionEntreeSortie, Vins.Cptr",
+         {},
+         {}},
+        {"an order of its own",
+         "SELECT Vins.Cptr, PositionEntreeSortie, Sum(QuantiteEntreeSortie) AS Q " + joined +
+             "GROUP BY PositionEntreeSortie, Vins.Cptr",
+         " ORDER BY Sum(QuantiteEntreeSortie) DESC, Vins.Cptr DESC, PositionEntreeSortie",
+         {}},
+        // Through the stored query: inlined in a statement that reads every
+        // row, its view in one that selects by value.
+        {"the tree's positions",
+         "SELECT iif(IsNull(Position), 0, Position) AS P, Count(Cptr) AS N, Sum(QuantiteRestante) AS Q FROM "
+         "RequeteInitialePositions GROUP BY iif(IsNull(Position), 0, Position)",
+         " ORDER BY iif(IsNull(Position), 0, Position)",
+         "SELECT iif(IsNull(Position), 0, Position) AS P, Count(Cptr) AS N, Sum(QuantiteRestante) AS Q FROM "
+         "(" +
+             positions +
+             " HAVING 1 = 1) AS R GROUP BY iif(IsNull(Position), 0, Position) "
+             "ORDER BY iif(IsNull(Position), 0, Position)"},
+        {"the list of the positions, every row",
+         "SELECT Cptr, Position, NomListe, QuantiteRestante FROM RequeteListePositions",
+         {},
+         "SELECT Cptr, Position, NomListe, QuantiteRestante FROM " + literalList},
+        {"a node of one position",
+         "SELECT Cptr, NomListe FROM RequeteListePositions WHERE (QuantiteRestante > 0) AND (Position = 3)",
+         {},
+         "SELECT Cptr, NomListe FROM " + literalList + " WHERE (QuantiteRestante > 0) AND (Position = 3)"},
+        {"the wines of some positions",
+         "SELECT Cptr, Position, QuantiteRestante FROM RequeteInitialePositions WHERE Position IN (1, 3, 4)",
+         {},
+         "SELECT Cptr, Position, QuantiteRestante FROM (" + positions +
+             " HAVING 1 = 1) AS R WHERE Position IN (1, 3, 4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString planned = c.planned.isEmpty() ? c.head + c.tail : c.planned;
+        const QString literal = c.planned.isEmpty() ? c.head + " HAVING 1 = 1" + c.tail : c.planned;
+        if (c.planned.isEmpty()) {
+            EXPECT_TRUE(db_.translate(planned).contains("_agg")) << db_.translate(planned).toStdString();
+            EXPECT_FALSE(db_.translate(literal).contains("_agg"));
+        }
+        const QStringList got = rows(c.head + c.tail);
+        EXPECT_GT(got.size(), 2);
+        EXPECT_EQ(got.mid(1).join('\n').toStdString(), rows(literal).mid(1).join('\n').toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace vinorium::test

@@ -172,7 +172,8 @@ Translation Translator::statement(const StatementP& stp) {
     Translation tr;
     switch (st.kind) {
         case K::Select: {
-            inlineQueries_ = readsEveryRow(*st.select);
+            inlineQueries_ = !forView_ && readsEveryRow(*st.select);
+            orderVisible_ = true;
             SelectOut out = select(*st.select, nullptr, true);
             tr.kind = K::Select;
             tr.sql = out.sql;
@@ -231,7 +232,9 @@ Translation translateView(const QString& selectSql, const Catalog& catalog) {
     if (st->kind != Statement::Kind::Select) {
         throw TranslateError{QStringLiteral("Une requête enregistrée doit être une instruction SELECT")};
     }
-    return translate(st, catalog);
+    detail::Translator t(catalog);
+    t.forView();
+    return t.statement(st);
 }
 
 Translation translateTransform(const StatementP& statement, const Catalog& catalog,

@@ -394,10 +394,21 @@ Tx Translator::columnRef(const Expr& e, Scope& scope) {
     Tx t;
     t.sql = r->binding->sqlAlias + QLatin1Char('.') + quoteIdentifier(r->column->sqlName);
     t.kind = r->column->kind;
-    // Under a push-down plan the right table may be read only inside aggregates,
+    // Under a push-down plan the right table may be read only inside aggregates
+    // or, in the derived plan, as one of its group keys (a column of "_agg");
     // and (derived plan) its aggregates may read only the right table.
     if (r->scope == &scope && scope.pushdownBinding >= 0 && r->bindingIndex == scope.pushdownBinding &&
         !inAggregate_) {
+        const QString group = scope.pushdownGroups.value(r->column->name.toLower());
+        if (group.isEmpty()) {
+            pushdownViolated_ = true;
+        } else {
+            t.sql = QStringLiteral("\"_agg\".") + quoteIdentifier(group);
+        }
+    } else if (r->scope != &scope && r->scope->pushdownBinding >= 0 &&
+               r->bindingIndex == r->scope->pushdownBinding) {
+        // A subquery reading the right table of an enclosing push-down plan:
+        // that table is not in the rewritten FROM clause.
         pushdownViolated_ = true;
     }
     if (inAggregate_ && (r->scope != &scope || r->bindingIndex != scope.pushdownBinding)) {

@@ -14,52 +14,24 @@ namespace vinorium::data::jetsql::detail {
 
 // Checks whether the grouped LEFT JOIN of s can be computed without grouping
 // the joined rows (see selectCore): no HAVING, the right side a table, the
-// group keys plain columns of the left side, every left table determined by
-// them (a unique key of its own among the keys, or equated in an inner join
+// group keys plain columns, every left table determined by those of the left
+// side (a unique key of its own among the keys, or equated in an inner join
 // to a determined table: the appellation of a wine is the row of
 // Appellations whose key equals Vins.Appellation), and an ON condition made
-// of equalities. The aggregates' own checks (they read only the right table)
-// are made while translating them (pushdownViolated_).
-bool Translator::pushdownPossible(const Select& s, Scope& scope, size_t rightIndex) {
+// of equalities. Group keys read from the right table are handed back in
+// rightKeys (the stock of each wine per position groups by the movement's
+// position): only the derived plan computes those. The aggregates' own checks
+// (they read only the right table) are made while translating them
+// (pushdownViolated_).
+bool Translator::pushdownPossible(const Select& s, Scope& scope, size_t rightIndex,
+                                  std::vector<ExprP>& rightKeys, size_t& orderKeys) {
     const Binding& right = scope.bindings[rightIndex];
     if (!right.source || right.source->isQuery || s.having) {
         return false;
     }
-    // Group keys: plain columns of the left side only.
-    QHash<int, QSet<QString>> keys;  // binding index -> key column names (lower case)
-    for (const ExprP& g : s.groupBy) {
-        if (g->kind != Expr::Kind::Column) {
-            return false;
-        }
-        std::optional<Resolved> r;
-        try {
-            r = resolve(g->qualifier, g->name, scope);
-        } catch (const TranslateError&) {
-            return false;
-        }
-        if (!r || r->scope != &scope || r->bindingIndex == static_cast<int>(rightIndex)) {
-            return false;
-        }
-        keys[r->bindingIndex].insert(r->column->name.toLower());
-    }
-    // Every left table must be determined by the keys: a unique key of its own
-    // in the group keys, or equated in an inner join to a determined table.
-    std::vector<bool> determined(rightIndex, false);
     for (size_t i = 0; i < rightIndex; ++i) {
-        const Binding& b = scope.bindings[i];
-        if (!b.source || b.source->isQuery) {
+        if (!scope.bindings[i].source || scope.bindings[i].source->isQuery) {
             return false;
-        }
-        for (const auto& key : b.source->uniqueKeys) {
-            bool covered = !key.empty();
-            for (int c : key) {
-                covered = covered && keys.value(static_cast<int>(i))
-                                         .contains(b.source->columns[static_cast<size_t>(c)].name.toLower());
-            }
-            if (covered) {
-                determined[i] = true;
-                break;
-            }
         }
     }
     // Equalities of the inner joins of the left side.
@@ -92,40 +64,87 @@ bool Translator::pushdownPossible(const Select& s, Scope& scope, size_t rightInd
     if (!collect(s.from[0]->left)) {
         return false;
     }
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        for (size_t i = 0; i < rightIndex; ++i) {
-            if (determined[i]) {
-                continue;
-            }
-            const Binding& b = scope.bindings[i];
-            QSet<QString> bound;
-            for (const auto& [ia, ca, ib, cb] : equalities) {
-                if (ia == static_cast<int>(i) && ib != ia && ib < static_cast<int>(rightIndex) &&
-                    determined[ib]) {
-                    bound.insert(ca);
-                }
-                if (ib == static_cast<int>(i) && ia != ib && ia < static_cast<int>(rightIndex) &&
-                    determined[ia]) {
-                    bound.insert(cb);
-                }
-            }
+    // Whether some group keys determine every left table: a unique key of its
+    // own among them, or equated in an inner join to a determined table.
+    const auto determines = [&](const QHash<int, QSet<QString>>& keys) {
+        const auto coveredBy = [&](const Binding& b, const QSet<QString>& columns) {
             for (const auto& key : b.source->uniqueKeys) {
                 bool covered = !key.empty();
                 for (int c : key) {
                     covered =
-                        covered && bound.contains(b.source->columns[static_cast<size_t>(c)].name.toLower());
+                        covered && columns.contains(b.source->columns[static_cast<size_t>(c)].name.toLower());
                 }
                 if (covered) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::vector<bool> determined(rightIndex, false);
+        for (size_t i = 0; i < rightIndex; ++i) {
+            determined[i] = coveredBy(scope.bindings[i], keys.value(static_cast<int>(i)));
+        }
+        bool progress = true;
+        while (progress) {
+            progress = false;
+            for (size_t i = 0; i < rightIndex; ++i) {
+                if (determined[i]) {
+                    continue;
+                }
+                QSet<QString> bound;
+                for (const auto& [ia, ca, ib, cb] : equalities) {
+                    if (ia == static_cast<int>(i) && ib != ia && ib < static_cast<int>(rightIndex) &&
+                        determined[static_cast<size_t>(ib)]) {
+                        bound.insert(ca);
+                    }
+                    if (ib == static_cast<int>(i) && ia != ib && ia < static_cast<int>(rightIndex) &&
+                        determined[static_cast<size_t>(ia)]) {
+                        bound.insert(cb);
+                    }
+                }
+                if (coveredBy(scope.bindings[i], bound)) {
                     determined[i] = true;
                     progress = true;
-                    break;
                 }
             }
         }
+        return std::find(determined.begin(), determined.end(), false) == determined.end();
+    };
+    // Group keys: plain columns. The shortest list of leading keys that holds
+    // every right key and determines the left side orders the rows as the
+    // literal grouping does (orderKeys).
+    QHash<int, QSet<QString>> keys;  // binding index -> key column names (lower case)
+    orderKeys = 0;
+    for (size_t k = 0; k < s.groupBy.size(); ++k) {
+        const ExprP& g = s.groupBy[k];
+        if (g->kind != Expr::Kind::Column) {
+            return false;
+        }
+        std::optional<Resolved> r;
+        try {
+            r = resolve(g->qualifier, g->name, scope);
+        } catch (const TranslateError&) {
+            return false;
+        }
+        if (!r || r->scope != &scope) {
+            return false;
+        }
+        if (r->bindingIndex == static_cast<int>(rightIndex)) {
+            rightKeys.push_back(g);
+        } else {
+            keys[r->bindingIndex].insert(r->column->name.toLower());
+        }
+        if (orderKeys == 0 &&
+            std::all_of(s.groupBy.begin() + static_cast<long>(k) + 1, s.groupBy.end(),
+                        [&](const ExprP& later) {
+                            auto lr = tryResolve(*later, scope);
+                            return lr && lr->bindingIndex != static_cast<int>(rightIndex);
+                        }) &&
+            determines(keys)) {
+            orderKeys = k + 1;
+        }
     }
-    if (std::find(determined.begin(), determined.end(), false) != determined.end()) {
+    if (!determines(keys)) {
         return false;
     }
     // The ON condition of the outer join: equalities between the right table and the left side.
@@ -201,6 +220,14 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
     scope.parent = parent;
     QStringList fromParts;
     QString pushdownLeft;
+    // Whether the order of this SELECT's rows is seen, and whether that of the
+    // source it reads is (a plain SELECT of one source keeps its order).
+    const bool visible = orderVisible_;
+    orderVisible_ = false;
+    const bool sourceVisible = visible && s.orderBy.empty() && s.groupBy.empty() && !s.distinct &&
+                               s.from.size() == 1 && s.from[0]->kind != TableRef::Kind::Join &&
+                               std::none_of(s.items.begin(), s.items.end(),
+                                            [](const SelectItem& i) { return hasAggregate(*i.expr); });
     if (s.from.size() == 1 && s.from[0]->kind == TableRef::Kind::Join &&
         s.from[0]->joinType == TableRef::JoinType::Left && s.from[0]->right->kind == TableRef::Kind::Table &&
         !s.groupBy.empty() && s.unions.empty()) {
@@ -227,19 +254,39 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
         //   FROM "V" LEFT JOIN (SELECT "M"."Cptr" AS "k1", sum("M"."Q") AS "a1"
         //                       FROM "M" GROUP BY "M"."Cptr") AS "_agg" ON "_agg"."k1" = "V"."Cptr"
         //
+        // Group keys of the right table (the stock per wine and position:
+        // GROUP BY M.Pos, V.Cptr, Nom) are grouped in the derived table too,
+        // and read from it: a wine without movements still gives one row, of
+        // no position and no stock, as in the literal grouping:
+        //   SELECT "_agg"."g1" AS "Pos", ... FROM "V" LEFT JOIN (SELECT "M"."Cptr" AS "k1",
+        //       "M"."Pos" AS "g1", sum("M"."Q") AS "a1" FROM "M" GROUP BY "M"."Cptr", "M"."Pos")
+        //       AS "_agg" ON "_agg"."k1" = "V"."Cptr" ORDER BY "_agg"."g1", "V"."Cptr"
+        // The literal grouping returns its rows in the order of its keys;
+        // where that order is seen (a statement or view with no order, no
+        // grouping of its own over it, or a TOP), the derived plan sorts on the
+        // leading keys that identify a row.
+        //
         // An attempt that meets an aggregate reading the left side, a column
-        // of the right table outside an aggregate, a * over the right table
-        // or a Count(*) is dropped for the next mode, and finally for the
-        // literal translation.
+        // of the right table outside an aggregate (other than a group key), a
+        // * over the right table or a Count(*) is dropped for the next mode,
+        // and finally for the literal translation.
         const TableRefP& join = s.from[0];
         pushdownLeft = from(join->left, scope);
         const size_t rightIndex = scope.bindings.size();
         QString right = from(join->right, scope);
-        if (pushdownPossible(s, scope, rightIndex)) {
+        std::vector<ExprP> rightKeys;
+        size_t orderKeys = 0;
+        if (pushdownPossible(s, scope, rightIndex, rightKeys, orderKeys)) {
+            std::vector<ExprP> impliedOrder;
+            if (!rightKeys.empty() && s.orderBy.empty() && (visible || s.top >= 0)) {
+                impliedOrder.assign(s.groupBy.begin(), s.groupBy.begin() + static_cast<long>(orderKeys));
+            }
             Tx on = expr(join->on, scope);
-            // Keys of the derived table: the right table's columns equated to the left side.
+            // Keys of the derived table: the right table's columns equated to
+            // the left side. Group keys of the right table can only be derived,
+            // even in a stored query's view.
             QStringList keys, keyed;
-            bool joinable = inlineQueries_;
+            bool joinable = inlineQueries_ || !rightKeys.empty();
             std::vector<ExprP> conj;
             conjuncts(join->on, conj);
             for (const ExprP& c : conj) {
@@ -266,8 +313,20 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
                 keys << value(expr(c->args[r == c->args[0].get() ? 0 : 1], scope));
                 keyed << value(expr(c->args[l == c->args[0].get() ? 0 : 1], scope));
             }
-            for (int mode = joinable ? 0 : 1; mode < 2; ++mode) {
+            // The right table's group keys, grouped in the derived table too.
+            QStringList groupKeys, groupTerms;
+            QHash<QString, QString> groups;
+            for (size_t k = 0; k < rightKeys.size(); ++k) {
+                const Tx t = expr(rightKeys[k], scope);
+                const QString name = QStringLiteral("g%1").arg(k + 1);
+                groupKeys << QStringLiteral("%1 AS %2").arg(value(t), quoteIdentifier(name));
+                groupTerms << sortTerm(t);
+                groups.insert(tryResolve(*rightKeys[k], scope)->column->name.toLower(), name);
+            }
+            const int lastMode = rightKeys.empty() ? 1 : 0;
+            for (int mode = joinable ? 0 : 1; mode <= lastMode; ++mode) {
                 scope.pushdownBinding = static_cast<int>(rightIndex);
+                scope.pushdownGroups = mode == 0 ? groups : QHash<QString, QString>();
                 scope.pushdownFrom = right;
                 scope.pushdownWhere = condition(on);
                 scope.pushdownJoin = mode == 0;
@@ -288,6 +347,8 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
                                 group << keys[k];
                                 on2 << QStringLiteral("\"_agg\".\"k%1\" = %2").arg(k + 1).arg(keyed[k]);
                             }
+                            cols << groupKeys;
+                            group << groupTerms;
                             for (const auto& [sql, name] : scope.pushdownAggs) {
                                 cols << QStringLiteral("%1 AS %2").arg(sql, quoteIdentifier(name));
                             }
@@ -298,7 +359,7 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
                                          group.join(QStringLiteral(", ")),
                                          on2.join(QStringLiteral(" AND ")))};
                         },
-                        true);
+                        true, scope.pushdownJoin ? impliedOrder : std::vector<ExprP>());
                 } catch (const TranslateError&) {
                     ok = false;
                 }
@@ -308,14 +369,17 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
             }
             scope.pushdownBinding = -1;
             scope.pushdownJoin = false;
+            scope.pushdownGroups.clear();
             pushdownViolated_ = false;
         }
         Tx on = expr(join->on, scope);
         fromParts << QStringLiteral("%1 LEFT JOIN %2 ON %3").arg(pushdownLeft, right, condition(on));
     } else {
+        orderVisible_ = sourceVisible;
         for (const TableRefP& ref : s.from) {
             fromParts << from(ref, scope);
         }
+        orderVisible_ = false;
     }
     return selectBody(
         s, scope, [&] { return fromParts; }, false);
@@ -331,7 +395,7 @@ QString Translator::sortTerm(const Tx& t) {
 }
 
 SelectOut Translator::selectBody(const Select& s, Scope& scope, const std::function<QStringList()>& fromText,
-                                 bool pushdown) {
+                                 bool pushdown, const std::vector<ExprP>& impliedOrder) {
     // Select list, with * expanded.
     std::vector<Item> items;
     int exprCounter = 1000;
@@ -433,6 +497,9 @@ SelectOut Translator::selectBody(const Select& s, Scope& scope, const std::funct
     for (const OrderItem& o : s.orderBy) {
         Tx t = expr(o.expr, scope);
         order << sortTerm(t) + (o.descending ? QStringLiteral(" DESC") : QString());
+    }
+    for (const ExprP& e : impliedOrder) {
+        order << sortTerm(expr(e, scope));
     }
 
     // Output names: unique in the SQLite text.

@@ -23,6 +23,7 @@
 
 #include "data/engine/jetsql.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +97,9 @@ struct Scope {
     // derived table "_agg" joined to the left side.
     bool pushdownJoin = false;
     std::vector<std::pair<QString, QString>> pushdownAggs;  // aggregate SQL, its column in "_agg"
+    // Group keys read from the right table (derived plan only): column name in
+    // lower case -> its column in "_agg".
+    QHash<QString, QString> pushdownGroups;
 };
 
 struct Resolved {
@@ -122,6 +126,12 @@ TypeInfo typeInfo(const ColumnType& t);
 class Translator {
   public:
     explicit Translator(const Catalog& catalog) : catalog_(catalog) {}
+
+    // Translating a stored query's view: the statements that read a view are
+    // those that select by value (a statement reading every row inlines the
+    // query's text instead), so the view sums each selected wine's movements
+    // alone (the correlated plan) rather than every wine's.
+    void forView() { forView_ = true; }
 
     Translation statement(const StatementP& stp);
     Translation transformRows(const StatementP& stp, const std::vector<PivotValue>& pivotValues);
@@ -195,10 +205,11 @@ class Translator {
         bool columnRef = false;
         QString bindingName;
     };
-    bool pushdownPossible(const Select& s, Scope& scope, size_t rightIndex);
+    bool pushdownPossible(const Select& s, Scope& scope, size_t rightIndex, std::vector<ExprP>& rightKeys,
+                          size_t& orderKeys);
     SelectOut selectCore(const Select& s, const Scope* parent);
     SelectOut selectBody(const Select& s, Scope& scope, const std::function<QStringList()>& fromText,
-                         bool pushdown);
+                         bool pushdown, const std::vector<ExprP>& impliedOrder = {});
     static QString sortTerm(const Tx& t);
     static bool selective(const Expr& e);
 
@@ -221,6 +232,8 @@ class Translator {
     bool pushdownViolated_ = false;
     bool aggregateReadsLeft_ = false;
     bool inlineQueries_ = false;  // the statement reads every row of its stored queries
+    bool forView_ = false;
+    bool orderVisible_ = false;  // the SELECT being translated returns its rows in an order seen
     int inlineDepth_ = 0;
     bool havePrimary_ = false;
 };
