@@ -312,27 +312,12 @@ QList<QPair<QString, QString>> EditeurAppellations::AppellationsDeCle(const QStr
 }
 
 bool EditeurAppellations::Execute(const QStringList& instructions) {
-    QString instruction = QStringLiteral("BEGIN TRANSACTION");
-    try {
-        db_.beginTransaction();
+    return ExecuteTransaction(db_, [this, &instructions](QString& instruction) {
         for (const QString& sql : instructions) {
             instruction = sql;
             db_.execute(sql);
         }
-        instruction = QStringLiteral("COMMIT");
-        db_.commit();
-        return true;
-    } catch (const data::EngineError& e) {
-        if (db_.inTransaction()) {
-            try {
-                db_.rollback();
-            } catch (const data::EngineError&) {
-                // The error shown below is the one that matters.
-            }
-        }
-        dialogs().error(TexteErreurSQL(instruction, e.message()));
-        return false;
-    }
+    });
 }
 
 void EditeurAppellations::RemplitRegions(const QString& aSelectionner) {

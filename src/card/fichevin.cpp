@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace vinorium::card {
 
 namespace {
@@ -868,40 +870,83 @@ QString FicheVin::FormatePrix(const QString& prix) {
     return QString::number(valeur, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QWidget* FicheVin::Controle(const ChampVin& champ) const {
+    return findChild<QWidget*>(QString::fromLatin1(champ.controle));
+}
+
+QString FicheVin::LitChamp(const ChampVin& champ) const {
+    QWidget* w = Controle(champ);
+    switch (champ.genre) {
+        case GenreChamp::Option:
+            return LitCoche(w);
+        case GenreChamp::Bascule:
+            return QString::number(EtatOption(w));
+        case GenreChamp::Texte:
+        case GenreChamp::Nombre:
+        case GenreChamp::Perso:
+            break;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        return c->currentText();  // a custom field's list holds its value in both presentations
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        return e->text();
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        return m->toPlainText();
+    }
+    return QString();
+}
+
+void FicheVin::EcritChamp(const ChampVin& champ, const QString& valeur) {
+    QWidget* w = Controle(champ);
+    switch (champ.genre) {
+        case GenreChamp::Option:
+            EcritCoche(w, valeur);
+            return;
+        case GenreChamp::Bascule:
+            LitOption(static_cast<ui::FlatSpeedButton*>(w), valeur.isEmpty() ? 1 : valeur.toInt());
+            return;
+        case GenreChamp::Perso:
+            for (ChampPerso& c : champs) {
+                if (c.lst == w) {
+                    c.lst->setEditText(valeur);
+                    c.txt->setPlainText(c.lst->currentText());
+                }
+            }
+            return;
+        case GenreChamp::Texte:
+        case GenreChamp::Nombre:
+            break;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setEditText(valeur);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(valeur);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        m->setPlainText(valeur);
+    }
+}
+
+EnregistrementVin FicheVin::LitEnregistrement() const {
+    EnregistrementVin vin;
+    for (const ChampVin& c : ChampsVin()) {
+        vin.insert(QString::fromLatin1(c.colonne), LitChamp(c));
+    }
+    return vin;
+}
+
 void FicheVin::ChargeChamps(data::Query& q) {
-    const auto texte = [&q](const char* colonne) { return q.field(QString::fromLatin1(colonne)).asString(); };
-    lst_nom->setEditText(texte("Nom"));
-    txt_millesime->setText(texte("Millesime"));
-    txt_etiquette->setText(texte("Etiquette"));
-    lst_recoltant->setEditText(texte("Recoltant"));
-    lst_region->setEditText(texte("Region"));
-    lst_appellation->setEditText(texte("Appellation"));
-    EcritCoche(pnl_Type, texte("Type"));
-    EcritCoche(pnl_Conditionnement, texte("Conditionnement"));
-    txt_cuvee->setPlainText(texte("Cuvee"));
-    txt_classement->setPlainText(texte("Classement"));
-    const QString prix = texte("Prix");
-    txt_prix->setText(prix.isEmpty() ? prix : FormatePrix(prix));
-    const auto perso = [this, &texte](int i, const char* colonne) {
-        ChampPerso& c = champs[static_cast<std::size_t>(i)];
-        c.lst->setEditText(texte(colonne));
-        c.txt->setPlainText(c.lst->currentText());
-    };
-    perso(0, "ChampPerso1");
-    LitOption(btn_offert, q.field(QStringLiteral("Offert")).asBoolean() ? -1 : 0);
-    LitOption(btn_vrac, q.field(QStringLiteral("Vrac")).asBoolean() ? -1 : 0);
-    txt_QuantiteRestante->setText(texte("QuantiteRestante"));
-    perso(1, "ChampPerso2");
-    perso(2, "ChampPerso3");
-    txt_robe->setPlainText(texte("Robe"));
-    txt_nez->setPlainText(texte("Nez"));
-    txt_bouche->setPlainText(texte("Bouche"));
-    lst_qualitePrix->setEditText(texte("QualitePrix"));
-    txt_note->setPlainText(texte("Note"));
-    txt_attendre->setText(texte("Attendre"));
-    txt_boireAvant->setText(texte("BoireAvant"));
-    perso(3, "ChampPerso4");
-    perso(4, "ChampPerso5");
+    for (const ChampVin& c : ChampsVin()) {
+        const data::Field valeur = q.field(QString::fromLatin1(c.colonne));
+        QString texte = valeur.asString();
+        if (c.genre == GenreChamp::Bascule) {
+            texte = valeur.asBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
+        } else if (c.colonne == std::string_view("Prix") && !texte.isEmpty()) {
+            texte = FormatePrix(texte);
+        }
+        EcritChamp(c, texte);
+    }
     // Long texts show from their start.
     for (ui::FlatComboBox* c : findChildren<ui::FlatComboBox*>()) {
         c->lineEdit()->setCursorPosition(0);
@@ -922,38 +967,19 @@ void FicheVin::EffaceChamps() {
         g->clearContents();
         g->setRowCount(1);
     }
-    lst_nom->setEditText({});
-    txt_millesime->clear();
-    txt_etiquette->clear();
-    lst_recoltant->setEditText({});
-    lst_region->setEditText({});
-    lst_appellation->setEditText({});
-    EcritCoche(pnl_Type, {});
-    EcritCoche(pnl_Conditionnement, {});
-    txt_cuvee->clear();
-    txt_classement->clear();
-    txt_prix->clear();
-    for (ChampPerso& c : champs) {
-        c.lst->setEditText({});
-        c.txt->clear();
+    for (const ChampVin& c : ChampsVin()) {
+        EcritChamp(c, c.genre == GenreChamp::Bascule ? QStringLiteral("1") : QString());
     }
-    LitOption(btn_offert, 1);
-    LitOption(btn_vrac, 1);
     plan->EffacePositions();
     for (ui::FlatEdit* e : {txt_DateEntree, txt_QuantiteEntree, txt_PositionEntree, txt_DateSortie,
-                            txt_QuantiteSortie, txt_PositionSortie, txt_attendre, txt_boireAvant}) {
+                            txt_QuantiteSortie, txt_PositionSortie}) {
         e->clear();
     }
     txt_CommentaireEntree->clear();
     txt_CommentaireSortie->clear();
-    for (ui::FlatMemo* m : {txt_robe, txt_nez, txt_bouche, txt_note}) {
-        m->clear();
-    }
-    lst_qualitePrix->setEditText({});
     for (ui::FlatButton* b : comparateurs()) {
         b->setText(QString());
     }
-    txt_QuantiteRestante->clear();
 }
 
 bool FicheVin::DonneTypeChampPerso(const QString& nom) {

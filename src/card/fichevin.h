@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/champsvin.h"
 #include "card/etatsaisie.h"
 
 #include <QList>
@@ -154,6 +155,14 @@ class FicheVin final : public QWidget {
     void ChargeChamps(data::Query& query);
     // Empties every field, both groups, both toggles and the comparators.
     void EffaceChamps();
+
+    // The card's side of the field table (card/champsvin.h): the control of a
+    // field, its text as the card holds it, writing a text into it.
+    QWidget* Controle(const ChampVin& champ) const;
+    QString LitChamp(const ChampVin& champ) const;
+    void EcritChamp(const ChampVin& champ, const QString& valeur);
+    // The wine the card holds, every field of the table.
+    EnregistrementVin LitEnregistrement() const;
 
     // Option groups: the value of a group and writing one into it.
     static QString LitCoche(const QWidget* panel);

@@ -520,28 +520,7 @@ void TfrmSaisie::ChargeListeSQLsEntreesSorties(const QString& cptr) {
 }
 
 void TfrmSaisie::AffichePositions() {
-    // The positions held, from the card's movement lists: exits subtract, entries add.
-    QList<QPair<QString, int>> positions;
-    const auto ajoute = [&positions](QTableWidget* g, int signe) {
-        for (int r = 0; r < g->rowCount(); ++r) {
-            const QTableWidgetItem* date = g->item(r, 0);
-            if (!date || date->text().isEmpty()) {
-                continue;
-            }
-            const QString position = g->item(r, 2) ? g->item(r, 2)->text() : QString();
-            const int quantite = g->item(r, 1) ? g->item(r, 1)->text().toInt() : 0;
-            auto it = std::find_if(positions.begin(), positions.end(),
-                                   [&position](const auto& p) { return p.first == position; });
-            if (it == positions.end()) {
-                positions.append({position, signe * quantite});
-            } else {
-                it->second += signe * quantite;
-            }
-        }
-    };
-    ajoute(fiche->lst_sorties, -1);
-    ajoute(fiche->lst_entrees, 1);
-    fiche->plan->AffichePositions(positions);
+    fiche->plan->AffichePositions(BouteillesParPosition(MouvementsCarte()));
 }
 
 void TfrmSaisie::EffaceVin() {

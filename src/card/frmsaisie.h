@@ -1,12 +1,14 @@
 #pragma once
 
 #include "card/etatsaisie.h"
+#include "card/stock.h"
 #include "data/dialogservice.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QKeyEvent;
@@ -177,11 +179,19 @@ class TfrmSaisie final : public QMainWindow {
     void SupprEntreeSortie(QTableWidget* liste);
     void lst_entreesClick();
     void lst_sortiesClick();
+    // The card's movements as values: the filled rows of the entries list,
+    // then those of the exits list (the grids show them; the counts and checks
+    // of card/stock.h answer from them).
+    Mouvements MouvementsCarte() const;
+    // The index in MouvementsCarte of a row of one of the two lists; -1 for
+    // none or a blank row.
+    int IndexMouvement(const QTableWidget* liste, int ligne) const;
     // Sum of the counts of a list at a position (every position when empty).
     int CalculeQuantiteEntreeSortie(const QTableWidget* liste, const QString& position) const;
     // Entries minus exits at a position (every position when empty), leaving
-    // out row exclue of the entries ("entree") or of the exits ("sortie").
-    int CalculeQuantiteRestante(const QString& position, int exclue, const QString& kind) const;
+    // out row exclue of the list of that kind.
+    int CalculeQuantiteRestante(const QString& position, int exclue = -1,
+                                std::optional<Sens> sens = std::nullopt) const;
     void MajLblEntreeSortie(QTableWidget* liste);
 
     // Keyboard.
@@ -230,10 +240,6 @@ class TfrmSaisie final : public QMainWindow {
     bool filtreChamp(QObject* watched, QEvent* event);
     // The number of the first pressed cell of the card's plan; "0" when none.
     QString PositionSelectionnee() const;
-    // Runs statements in one transaction: the body names each statement in
-    // instruction before running it. On a failure everything is rolled back,
-    // the failing statement's error is shown once and the answer is false.
-    bool ExecuteTransaction(const std::function<void(QString& instruction)>& corps);
 
     EtatSaisie etat_;
     std::unique_ptr<data::Query> qryGeneral_;

@@ -2,6 +2,7 @@
 // the write of a wine and its movements, the tool-bar actions that create,
 // save, duplicate and delete wines, and the name and appellation look-ups.
 
+#include "card/ecriturevin.h"
 #include "card/fichevin.h"
 #include "card/frmentreecave.h"
 #include "card/frmsaisie.h"
@@ -45,52 +46,6 @@ bool ligneRemplie(const QTableWidget* g, int r) {
     }
     return false;
 }
-
-QList<int> lignes(const QTableWidget* g) {
-    QList<int> r;
-    for (int i = 0; i < g->rowCount(); ++i) {
-        if (ligneRemplie(g, i)) {
-            r << i;
-        }
-    }
-    return r;
-}
-
-int sommeQuantites(const QTableWidget* g) {
-    int somme = 0;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        const QString q = cellule(g, r, 1);
-        if (!q.isEmpty()) {
-            somme += q.toInt();
-        }
-    }
-    return somme;
-}
-
-const QString kColonnesVins[] = {QStringLiteral("Nom"),
-                                 QStringLiteral("Millesime"),
-                                 QStringLiteral("Etiquette"),
-                                 QStringLiteral("Recoltant"),
-                                 QStringLiteral("Appellation"),
-                                 QStringLiteral("Type"),
-                                 QStringLiteral("Conditionnement"),
-                                 QStringLiteral("Cuvee"),
-                                 QStringLiteral("Classement"),
-                                 QStringLiteral("Prix"),
-                                 QStringLiteral("ChampPerso1"),
-                                 QStringLiteral("Offert"),
-                                 QStringLiteral("Vrac"),
-                                 QStringLiteral("ChampPerso2"),
-                                 QStringLiteral("ChampPerso3"),
-                                 QStringLiteral("Robe"),
-                                 QStringLiteral("Nez"),
-                                 QStringLiteral("Bouche"),
-                                 QStringLiteral("QualitePrix"),
-                                 QStringLiteral("Note"),
-                                 QStringLiteral("Attendre"),
-                                 QStringLiteral("BoireAvant"),
-                                 QStringLiteral("ChampPerso4"),
-                                 QStringLiteral("ChampPerso5")};
 
 const QString kSqlAppellations =
     QStringLiteral("SELECT DISTINCT Appellation FROM Appellations ORDER BY Appellation");
@@ -136,7 +91,7 @@ DialogService::Answer TfrmSaisie::ValideMaj(bool ask, bool withCancel) {
             QStringLiteral("L'année 'A attendre' doit être inférieur à l'année 'A boire avant'"));
         return Answer::Cancel;
     }
-    if (sommeQuantites(f.lst_entrees) != 0) {
+    if (CalculeQuantiteEntreeSortie(f.lst_entrees, QString()) != 0) {
         if (f.txt_QuantiteRestante->text() == QLatin1String("0")) {
             return dialogs().ask(
                 QStringLiteral("Ce vin n'a plus de bouteille en cave. Il n'apparaitra plus dans la liste des "
@@ -182,29 +137,6 @@ QString TfrmSaisie::PositionSelectionnee() const {
     return QStringLiteral("0");
 }
 
-bool TfrmSaisie::ExecuteTransaction(const std::function<void(QString& instruction)>& corps) {
-    data::Database& db = programme().dbBase;
-    QString instruction;
-    try {
-        instruction = QStringLiteral("BEGIN TRANSACTION");
-        db.beginTransaction();
-        corps(instruction);
-        instruction = QStringLiteral("COMMIT");
-        db.commit();
-        return true;
-    } catch (const data::EngineError& e) {
-        if (db.inTransaction()) {
-            try {
-                db.rollback();
-            } catch (const data::EngineError&) {
-                // The error shown below is the one that matters.
-            }
-        }
-        dialogs().error(TexteErreurSQL(instruction, e.message()));
-        return false;
-    }
-}
-
 void TfrmSaisie::RouvreAffichage(const QString& cptr) {
     qryAffiche_->close();
     OuvreRequete(
@@ -224,110 +156,16 @@ bool TfrmSaisie::SauveVin() {
     if (sansConditionnement) {
         f.EcritCoche(f.pnl_Conditionnement, QStringLiteral("Standard"));
     }
-
-    const auto texte = [](const QString& v) { return FormateValeurSQL(v, TypeValeur::Texte); };
-    const auto nombre = [](const QString& v) { return FormateValeurSQL(v, TypeValeur::Nombre); };
-    const auto perso = [this, &texte](int i) {
-        return texte(fiche->champs[static_cast<std::size_t>(i)].lst->currentText());
-    };
-    const auto booleen = [](const ui::FlatSpeedButton* b) {
-        return FicheVin::EtatOption(b) == -1 ? QStringLiteral("-1") : QStringLiteral("0");
-    };
-    const QStringList valeurs{texte(f.lst_nom->currentText()),
-                              nombre(f.txt_millesime->text()),
-                              texte(f.txt_etiquette->text()),
-                              texte(f.lst_recoltant->currentText()),
-                              texte(f.lst_appellation->currentText()),
-                              FormateValeurSQL(FicheVin::LitCoche(f.pnl_Type), TypeValeur::Option),
-                              FormateValeurSQL(FicheVin::LitCoche(f.pnl_Conditionnement), TypeValeur::Option),
-                              texte(f.txt_cuvee->toPlainText()),
-                              texte(f.txt_classement->toPlainText()),
-                              nombre(f.txt_prix->text()),
-                              perso(0),
-                              booleen(f.btn_offert),
-                              booleen(f.btn_vrac),
-                              perso(1),
-                              perso(2),
-                              texte(f.txt_robe->toPlainText()),
-                              texte(f.txt_nez->toPlainText()),
-                              texte(f.txt_bouche->toPlainText()),
-                              texte(f.lst_qualitePrix->currentText()),
-                              texte(f.txt_note->toPlainText()),
-                              nombre(f.txt_attendre->text()),
-                              nombre(f.txt_boireAvant->text()),
-                              perso(3),
-                              perso(4)};
-
-    const bool nouveau = etat_.ModeNouveau;
     // The wine the card shows, read before anything is written: a failed save
     // puts the display query back on it, whichever branch ran (a duplicate goes
     // through the new-wine branch and stays on its source when it fails).
     const QString cleChargee = CptrAffiche();
-    QString sqlVin;
-    if (nouveau) {
-        QStringList colonnes;
-        for (const QString& c : kColonnesVins) {
-            colonnes << QLatin1Char('[') + c + QLatin1Char(']');
-        }
-        sqlVin = QStringLiteral("INSERT INTO Vins (") + colonnes.join(QStringLiteral(", ")) +
-                 QStringLiteral(") VALUES (") + valeurs.join(QStringLiteral(", ")) + QStringLiteral(")");
-    } else {
-        QStringList affectations;
-        for (int i = 0; i < valeurs.size(); ++i) {
-            affectations << QLatin1Char('[') + kColonnesVins[i] + QStringLiteral("] = ") + valeurs[i];
-        }
-        sqlVin = QStringLiteral("UPDATE Vins SET ") + affectations.join(QStringLiteral(", ")) +
-                 QStringLiteral(" WHERE Cptr = ") + cleChargee;
-    }
-
-    const auto mouvement = [](const QString& cle, const QString& date, const QString& quantite,
-                              const QString& position, const QString& commentaire) {
-        return QStringLiteral(
-                   "INSERT INTO [Sortie cave] ([Cptr], [DateEntreeSortie], [QuantiteEntreeSortie], "
-                   "[PositionEntreeSortie], [CommentaireEntreeSortie]) VALUES (") +
-               cle + QStringLiteral(", ") + date + QStringLiteral(", ") + quantite + QStringLiteral(", ") +
-               position + QStringLiteral(", ") + commentaire + QStringLiteral(")");
-    };
-
-    const bool ecrit = ExecuteTransaction([&](QString& instruction) {
-        data::Database& db = programme().dbBase;
-        instruction = sqlVin;
-        db.execute(sqlVin);
-        QString cle = cleChargee;
-        if (nouveau) {
-            // Read inside the transaction: the counter just assigned to this wine.
-            instruction = QStringLiteral("SELECT MAX(cptr) AS compteur FROM Vins");
-            data::Query q(&db);
-            q.setSql(instruction);
-            q.open();
-            cle = q.eof() ? QString() : q.field(QStringLiteral("compteur")).asString();
-            q.close();
-            if (cle.isEmpty()) {
-                throw data::EngineError(QStringLiteral("Le vin enregistré n'a pas de numéro"));
-            }
-        } else {
-            instruction = QStringLiteral("DELETE * FROM [Sortie cave] WHERE [cptr]=") + cle;
-            db.execute(instruction);
-        }
-        const auto ecritListe = [&](const QTableWidget* g, const QString& signe) {
-            for (const int r : lignes(g)) {
-                instruction = mouvement(cle, FormateValeurSQL(cellule(g, r, 0), TypeValeur::Date),
-                                        signe + nombre(cellule(g, r, 1)), nombre(cellule(g, r, 2)),
-                                        texte(cellule(g, r, 3)));
-                db.execute(instruction);
-            }
-        };
-        ecritListe(f.lst_sorties, QStringLiteral("-"));
-        if (!lignes(f.lst_entrees).isEmpty()) {
-            ecritListe(f.lst_entrees, QString());
-        } else {
-            instruction = mouvement(cle, FormateValeurSQL(EcritDate(QDate::currentDate()), TypeValeur::Date),
-                                    QStringLiteral("0"), PositionSelectionnee(), QStringLiteral("''"));
-            db.execute(instruction);
-        }
-    });
+    const std::optional<QString> ecrite =
+        EcritVin(programme().dbBase, f.LitEnregistrement(), MouvementsCarte(),
+                 etat_.ModeNouveau ? std::nullopt : std::optional<QString>(cleChargee),
+                 PositionSelectionnee(), QDate::currentDate());
     const int ligneAjoutee = std::exchange(ligneEntreeCave_, -1);
-    if (!ecrit) {
+    if (!ecrite) {
         // Nothing was written: the card stays as it was typed, without the
         // entry the bottle-count dialog added (the next save asks again).
         if (sansConditionnement) {
@@ -419,13 +257,7 @@ void TfrmSaisie::btn_supprimerClick() {
         }
         return;
     }
-    const bool supprime = ExecuteTransaction([&cle](QString& instruction) {
-        data::Database& db = programme().dbBase;
-        instruction = QStringLiteral("DELETE * FROM [Sortie cave] WHERE [cptr]=") + cle;
-        db.execute(instruction);
-        instruction = QStringLiteral("DELETE * FROM Vins WHERE [cptr]=") + cle;
-        db.execute(instruction);
-    });
+    const bool supprime = SupprimeVin(programme().dbBase, cle);
     if (!supprime) {
         RouvreAffichage(cle);
         return;
@@ -474,32 +306,7 @@ void TfrmSaisie::btn_supprimerToutClick() {
                     DialogService::Buttons::YesNo) != Answer::Yes) {
                 return;
             }
-            // The wines are taken by key before anything is deleted: once their movements
-            // are gone, the selection's condition (on the remaining stock) would no
-            // longer find them.
-            const QString selection =
-                QStringLiteral("SELECT Cptr FROM RequeteInitiale AS TableSource WHERE ") + condition;
-            const bool supprime = ExecuteTransaction([&selection](QString& instruction) {
-                data::Database& db = programme().dbBase;
-                QStringList cles;
-                instruction = selection;
-                data::Query q(&db);
-                q.setSql(selection);
-                for (q.open(); !q.eof(); q.next()) {
-                    cles << q.field(0).asString();
-                }
-                q.close();
-                constexpr qsizetype kParInstruction = 500;
-                for (qsizetype i = 0; i < cles.size(); i += kParInstruction) {
-                    const QString liste = QStringLiteral(" IN (") +
-                                          cles.mid(i, kParInstruction).join(QStringLiteral(", ")) +
-                                          QStringLiteral(")");
-                    instruction = QStringLiteral("DELETE * FROM [Sortie cave] WHERE [cptr]") + liste;
-                    db.execute(instruction);
-                    instruction = QStringLiteral("DELETE * FROM Vins WHERE [cptr]") + liste;
-                    db.execute(instruction);
-                }
-            });
+            const bool supprime = SupprimeVins(programme().dbBase, condition);
             if (!supprime) {
                 return;
             }

@@ -4,6 +4,7 @@
 
 #include "card/fichevin.h"
 #include "card/frmsaisie.h"
+#include "card/stock.h"
 #include "data/dialogservice.h"
 #include "ui/flatcontrols.h"
 
@@ -50,6 +51,17 @@ bool listeVide(const QTableWidget* g) {
         }
     }
     return true;
+}
+
+// A row that holds something: the blank row of an empty list does not
+// count, a stored movement without date does.
+bool ligneRemplie(const QTableWidget* g, int r) {
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (!texte(g, r, c).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The selected row counts as empty when its date is empty.
@@ -144,30 +156,47 @@ void TfrmSaisie::EffaceEntreeSortie(ui::FlatEdit* date, ui::FlatEdit* quantite, 
     commentaire->clear();
 }
 
-int TfrmSaisie::CalculeQuantiteEntreeSortie(const QTableWidget* liste, const QString& position) const {
-    int somme = 0;
-    for (int r = 0; r < liste->rowCount(); ++r) {
-        const QString q = texte(liste, r, 1);
-        if (!q.isEmpty() && (position.isEmpty() || texte(liste, r, 2) == position)) {
-            somme += q.toInt();
-        }
-    }
-    return somme;
-}
-
-int TfrmSaisie::CalculeQuantiteRestante(const QString& position, int exclue, const QString& kind) const {
-    const auto somme = [&position](const QTableWidget* g, int sautee) {
-        int s = 0;
+Mouvements TfrmSaisie::MouvementsCarte() const {
+    Mouvements mouvements;
+    for (const auto& [g, sens] :
+         {std::pair{fiche->lst_entrees, Sens::Entree}, std::pair{fiche->lst_sorties, Sens::Sortie}}) {
         for (int r = 0; r < g->rowCount(); ++r) {
-            const QString q = texte(g, r, 1);
-            if (r != sautee && !q.isEmpty() && (position.isEmpty() || texte(g, r, 2) == position)) {
-                s += q.toInt();
+            if (ligneRemplie(g, r)) {
+                mouvements.append(
+                    {sens, texte(g, r, 0), texte(g, r, 1).toInt(), texte(g, r, 2), texte(g, r, 3)});
             }
         }
-        return s;
-    };
-    return somme(fiche->lst_entrees, kind == QLatin1String("entree") ? exclue : -1) -
-           somme(fiche->lst_sorties, kind == QLatin1String("sortie") ? exclue : -1);
+    }
+    return mouvements;
+}
+
+int TfrmSaisie::IndexMouvement(const QTableWidget* liste, int ligne) const {
+    if (ligne < 0 || ligne >= liste->rowCount() || !ligneRemplie(liste, ligne)) {
+        return -1;
+    }
+    int index = 0;
+    if (liste == fiche->lst_sorties) {
+        for (int r = 0; r < fiche->lst_entrees->rowCount(); ++r) {
+            index += ligneRemplie(fiche->lst_entrees, r) ? 1 : 0;
+        }
+    }
+    for (int r = 0; r < ligne; ++r) {
+        index += ligneRemplie(liste, r) ? 1 : 0;
+    }
+    return index;
+}
+
+int TfrmSaisie::CalculeQuantiteEntreeSortie(const QTableWidget* liste, const QString& position) const {
+    return card::CalculeQuantiteEntreeSortie(
+        MouvementsCarte(), liste == fiche->lst_sorties ? Sens::Sortie : Sens::Entree, position);
+}
+
+int TfrmSaisie::CalculeQuantiteRestante(const QString& position, int exclue, std::optional<Sens> sens) const {
+    const QTableWidget* liste = !sens                   ? nullptr
+                                : *sens == Sens::Entree ? fiche->lst_entrees
+                                                        : fiche->lst_sorties;
+    return card::CalculeQuantiteRestante(MouvementsCarte(), position,
+                                         liste ? IndexMouvement(liste, exclue) : -1);
 }
 
 bool TfrmSaisie::ValideModifEntreeSortieCave(QTableWidget* liste, const QString& date, const QString& kind,
@@ -196,7 +225,8 @@ bool TfrmSaisie::ValideModifEntreeSortieCave(QTableWidget* liste, const QString&
 }
 
 void TfrmSaisie::ApresModifMouvement() {
-    fiche->txt_QuantiteRestante->setText(QString::number(CalculeQuantiteRestante(QString(), -1, QString())));
+    fiche->txt_QuantiteRestante->setText(
+        QString::number(card::CalculeQuantiteRestante(MouvementsCarte(), QString())));
     AffichePositions();
     etat_.FicheModifiee = true;
 }
@@ -248,23 +278,8 @@ void TfrmSaisie::btn_SortieCaveClick() {
     if (!ValideModifEntreeSortieCave(nullptr, f.txt_DateSortie->text(), QStringLiteral("sortie"), p, n)) {
         return;
     }
-    const int r = CalculeQuantiteRestante(p, -1, QString());
-    if (listeVide(f.lst_entrees)) {
-        dialogs().warning(
-            QStringLiteral("Entrer des bouteilles en cave avant de saisir des sorties de cave"));
-        return;
-    }
-    if (CalculeQuantiteEntreeSortie(f.lst_entrees, p) == 0) {
-        dialogs().warning(QStringLiteral("Il n'y a pas de bouteilles à l'emplacement ") + p);
-        return;
-    }
-    if (r == 0) {
-        dialogs().warning(QStringLiteral("Il ne reste plus de bouteilles à l'emplacement ") + p);
-        return;
-    }
-    if (r < n.toInt()) {
-        dialogs().warning(QStringLiteral("Il ne reste que ") + QString::number(r) +
-                          QStringLiteral(" bouteille(s) à l'emplacement ") + p);
+    if (const auto refus = RefusSortie(MouvementsCarte(), p, n.toInt())) {
+        dialogs().warning(*refus);
         return;
     }
     ModifEntreeSortieClick(f.lst_sorties, f.txt_DateSortie, f.txt_QuantiteSortie, f.txt_PositionSortie,
@@ -284,18 +299,13 @@ void TfrmSaisie::btn_ModifEntreeCaveClick() {
     }
     const int ligne = g->currentRow();
     const QString o = texte(g, ligne, 2);
-    const int r = CalculeQuantiteRestante(o, ligne, QStringLiteral("entree"));
+    const int r = CalculeQuantiteRestante(o, ligne, Sens::Entree);
     const auto pasAssez = [](const QString& position) {
         dialogs().warning(QStringLiteral("Il ne reste pas assez de bouteilles à l'emplacement ") + position +
                           QStringLiteral(" pour effectuer cette opération"));
     };
     if (p != o) {
-        bool sortiesEnO = false;
-        for (int i = 0; i < f.lst_sorties->rowCount(); ++i) {
-            sortiesEnO =
-                sortiesEnO || (!texte(f.lst_sorties, i, 0).isEmpty() && texte(f.lst_sorties, i, 2) == o);
-        }
-        if (sortiesEnO) {
+        if (SortiesA(MouvementsCarte(), o)) {
             const auto reponse =
                 dialogs().ask(QStringLiteral("Voulez-vous déplacer toutes les entrées / sorties "
                                              "de l'emplacement ") +
@@ -335,11 +345,9 @@ void TfrmSaisie::btn_ModifSortieCaveClick() {
     }
     // The stock is checked where the exit will be: the position typed, the
     // selected exit left out (it only counts when it already is there).
-    const int r = CalculeQuantiteRestante(p, g->currentRow(), QStringLiteral("sortie"));
-    if (r < n.toInt()) {
-        dialogs().warning(QStringLiteral("Il reste ") + QString::number(r) +
-                          QStringLiteral(" bouteilles à l'emplacement ") + p +
-                          QStringLiteral(" ce qui n'est pas suffisant pour effectuer cette opération"));
+    if (const auto refus =
+            RefusModifSortie(MouvementsCarte(), IndexMouvement(g, g->currentRow()), p, n.toInt())) {
+        dialogs().warning(*refus);
         return;
     }
     ModifEntreeSortieClick(g, f.txt_DateSortie, f.txt_QuantiteSortie, f.txt_PositionSortie,
@@ -352,11 +360,8 @@ void TfrmSaisie::SupprEntreeSortie(QTableWidget* liste) {
         return;
     }
     if (liste == fiche->lst_entrees) {
-        const QString n = texte(liste, ligne, 1);
-        const QString o = texte(liste, ligne, 2);
-        if (!n.isEmpty() && CalculeQuantiteRestante(o, -1, QString()) < n.toInt()) {
-            dialogs().warning(QStringLiteral("La quantité restante à l'emplacement ") + o +
-                              QStringLiteral(" n'est pas suffisante pour effectuer cette opération"));
+        if (const auto refus = RefusSuppressionEntree(MouvementsCarte(), IndexMouvement(liste, ligne))) {
+            dialogs().warning(*refus);
             return;
         }
     }
@@ -408,8 +413,7 @@ void TfrmSaisie::MajLblEntreeSortie(QTableWidget* liste) {
     label->setText(QStringLiteral("Position ") + p + QStringLiteral(" : ") +
                    QString::number(CalculeQuantiteEntreeSortie(autre, p)) + QStringLiteral(" bouteilles ") +
                    (entrees ? QStringLiteral("sortie") : QStringLiteral("entrée")) + QStringLiteral("(s), ") +
-                   QString::number(CalculeQuantiteRestante(p, -1, QString())) +
-                   QStringLiteral(" restante(s)"));
+                   QString::number(CalculeQuantiteRestante(p)) + QStringLiteral(" restante(s)"));
 }
 
 }  // namespace vinorium::card

@@ -12,6 +12,27 @@ QString TexteErreurSQL(const QString& sql, const QString& message) {
     return QStringLiteral("Erreur SQL : ") + sql + QStringLiteral("\n\r") + message;
 }
 
+bool ExecuteTransaction(data::Database& db, const std::function<void(QString& instruction)>& corps) {
+    QString instruction = QStringLiteral("BEGIN TRANSACTION");
+    try {
+        db.beginTransaction();
+        corps(instruction);
+        instruction = QStringLiteral("COMMIT");
+        db.commit();
+        return true;
+    } catch (const data::EngineError& e) {
+        if (db.inTransaction()) {
+            try {
+                db.rollback();
+            } catch (const data::EngineError&) {
+                // The error shown below is the one that matters.
+            }
+        }
+        dialogs().error(TexteErreurSQL(instruction, e.message()));
+        return false;
+    }
+}
+
 namespace {
 
 template <typename Run>

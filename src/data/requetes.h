@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace vinorium {
 
 // Runs a SELECT on a query and moves to its first row. On failure shows one
@@ -20,6 +22,14 @@ void OuvreRequete(data::Query& query, const QString& sql);
 void ExecuteRequete(data::Query& query, const QString& sql);
 // The text of the error box of a failed statement.
 QString TexteErreurSQL(const QString& sql, const QString& message);
+
+// Runs statements on a connection in one transaction: the body names each
+// statement in instruction before it runs it. On an engine failure the whole
+// transaction is rolled back, the failing statement's error box is shown once
+// and the answer is false. Every write of several statements that must stand
+// or fall together (a wine with its movements, a renamed appellation with its
+// wines) goes through here.
+bool ExecuteTransaction(data::Database& db, const std::function<void(QString& instruction)>& corps);
 
 // Reads "SELECT * FROM Version" on a connection, keeps the layout in
 // VersionBase and tells whether it is the current layout (30). Any error

@@ -174,10 +174,10 @@ TEST_F(Mouvements_, LoadingSplitsExitsAndEntriesAndLeavesThePlaceholderOut) {
     EXPECT_EQ(lignes(f.lst_sorties).value(3),
               (QStringList{QStringLiteral("02/01/2007"), QStringLiteral("2"), QStringLiteral("3"),
                            QStringLiteral("anniversaire")}));
-    EXPECT_EQ(w->CalculeQuantiteRestante(QString(), -1, QString()), 15);
-    EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("12"), -1, QString()), 9);
-    EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("12"), 2, QStringLiteral("entree")), -3);
-    EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("12"), 2, QStringLiteral("sortie")), 12);
+    EXPECT_EQ(w->CalculeQuantiteRestante(QString()), 15);
+    EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("12")), 9);
+    EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("12"), 2, Sens::Entree), -3);
+    EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("12"), 2, Sens::Sortie), 12);
     EXPECT_EQ(w->CalculeQuantiteEntreeSortie(f.lst_sorties, QString()), 10);
 
     w->ChargeVin(QString::number(epuise_));
@@ -412,8 +412,8 @@ TEST_F(Mouvements_, MovingAnEntryAsksToMoveTheExitsOfItsPosition) {
         }
         EXPECT_EQ(lignes(f.lst_entrees).value(1).value(2), QStringLiteral("9"));
         EXPECT_EQ(lignes(f.lst_sorties).value(1).value(2), QStringLiteral("9"));
-        EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("9"), -1, QString()), 2);
-        EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("4"), -1, QString()), 0);
+        EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("9")), 2);
+        EXPECT_EQ(w->CalculeQuantiteRestante(QStringLiteral("4")), 0);
         w->btn_sauver->click();
         EXPECT_TRUE(
             mouvementsDe(margaux_).contains(QStringList{QStringLiteral("01/01/2011"), QStringLiteral("-3"),
@@ -469,10 +469,10 @@ TEST_F(Mouvements_, ModificationsNeverLeaveAPositionNegative) {
         }
         for (const QString& pos :
              {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("12")}) {
-            EXPECT_GE(w->CalculeQuantiteRestante(pos, -1, QString()), 0) << pos.toStdString();
+            EXPECT_GE(w->CalculeQuantiteRestante(pos), 0) << pos.toStdString();
         }
         EXPECT_EQ(f.txt_QuantiteRestante->text(),
-                  QString::number(w->CalculeQuantiteRestante(QString(), -1, QString())));
+                  QString::number(w->CalculeQuantiteRestante(QString())));
     }
 }
 
