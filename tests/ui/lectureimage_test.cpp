@@ -240,6 +240,27 @@ TEST(JpegEnorme, IsDecodedReducedWithinTheLimit) {
     EXPECT_EQ(decode(enorme, {92, 60}).image.size(), QSize(1500, 1500));
 }
 
+// What libjpeg may spend on a progressive picture is bounded: it keeps the
+// coefficients of the whole picture, so a few hundred bytes declaring
+// 20 000 × 20 000 pixels are refused by the decoder's memory limit before
+// gigabytes are asked for; and it walks the whole picture once per scan, so
+// scans beyond the limit stop the decode (the costliest inputs met while
+// fuzzing the decoder are of these two kinds).
+TEST(JpegProgressif, MemoryAndScansAreBounded) {
+    const QByteArray progressif = test::FabriqueJpeg({.largeur = 64, .hauteur = 48, .progressif = true});
+    ASSERT_TRUE(decode(progressif).ok());
+
+    const ImageLue immense = decode(test::ChangeTailleDeclaree(progressif, 20000, 20000));
+    EXPECT_FALSE(immense.ok());
+    EXPECT_EQ(immense.erreur, QStringLiteral("L'image est trop grande pour la mémoire disponible."));
+
+    LimitesImage peuDePasses;
+    peuDePasses.passesMax = 3;
+    const ImageLue arretee = decode(progressif, {}, peuDePasses);
+    EXPECT_FALSE(arretee.ok());
+    EXPECT_EQ(arretee.erreur, QStringLiteral("L'image JPEG est endommagée."));
+}
+
 // Files: the checks before decoding, Qt's formats, and names as users write them.
 class LectureFichiers : public ::testing::Test {
   protected:
