@@ -47,11 +47,12 @@ bool EtatsEnregistres::Enregistre(const QString& nom, const QStringList& noms, b
         return false;
     }
     if (selection) {
+        // The message as users of the program have always read it, slips of the pen included.
         dialogs().information(QStringLiteral(
             "Vous avez coché la case 'Sélection en cours'. Les critères de la sélection en cours des vins ne "
-            "seront pas enregistrés avec les paramètres de votre état. Lorsque vous réafficherez cet état "
+            "seront pas enregistrés avec les paramètres de votre états. Lorsque vous réafficherez cet état "
             "ultérieurement, il utilisera la sélection en cours au moment de l'affichage et non pas la "
-            "sélection actuelle. Vous pouvez enregistrer les critères de sélection des vins dans l'onglet "
+            "sélection actuelle. Vouys pouvez enregistrer les critères de sélection des vins dans l'onglet "
             "'Sélection' de l'écran principal."));
     }
     if (ecrase) {
