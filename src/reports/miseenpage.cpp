@@ -251,7 +251,10 @@ struct MiseEnPage::Impl final : ContexteExpression, ContexteBande {
                         h = std::max(h, g.bottom());
                     }
                     ins.genre = GenreInstruction::Texte;
-                    ins.texte = t;
+                    // A group's totals are written when the group ends: until
+                    // then a page shown meanwhile holds none, not those of
+                    // the lines read so far.
+                    ins.texte = differe ? QString() : t;
                     ins.police = policeDe(e);
                     ins.couleur = e.couleur.rgba();
                     ins.fond = e.transparent ? 0 : e.fond.rgba();

@@ -295,6 +295,7 @@ TEST_F(Apercu, PrintingWaitsForTheWholeReportWhileTheFirstPagesShow) {
     EXPECT_EQ(f->QRPreview->page(), 1);
     // A click on the disabled button prints nothing (an unexpected dialog would fail).
     QTest::mouseClick(f->btnPrint, Qt::LeftButton);
+    const QImage impressionGrisee = f->btnPrint->grab().toImage();
 
     QStringList progression;
     QStringList infos;
@@ -323,6 +324,7 @@ TEST_F(Apercu, PrintingWaitsForTheWholeReportWhileTheFirstPagesShow) {
     EXPECT_TRUE(f->pnlProgression->text().isEmpty());
     EXPECT_TRUE(f->btnPrint->isEnabled());
     EXPECT_TRUE(f->btnConfig->isEnabled());
+    EXPECT_NE(f->btnPrint->grab().toImage(), impressionGrisee) << "a disabled button looks disabled";
     const int pages = travail->document()->nombrePages();
     EXPECT_EQ(f->pnlPage->text(), QStringLiteral("Page %1 sur %2").arg(f->QRPreview->page()).arg(pages));
     EXPECT_GT(pages, 40);
@@ -342,6 +344,15 @@ TEST_F(Apercu, APageShowsBeforeItsGroupEndsAndGetsItsTotalsThen) {
     EXPECT_EQ(f->QRPreview->page(), 1);
     EXPECT_EQ(f->pnlPage->text(), QStringLiteral("Page 1 sur %1").arg(travail->nombrePages()));
     const QImage pendant = pageVue(*f->QRPreview);
+    {
+        // No total before the group ends, rather than that of the lines read so far.
+        const Document& d = *travail->document();
+        const auto groupes = d.bandes(QStringLiteral("bndGroup"));
+        ASSERT_EQ(groupes.size(), 1u);
+        EXPECT_EQ(d.textes(d.pages[0], *groupes[0].second),
+                  QStringList({QStringLiteral("Région 1"), QString()}));
+    }
+    vinorium::test::grabToPng(f.get(), QStringLiteral("apercu-en-cours"));
     attendFin(*travail);
     const QImage fin = pageImprimee(*travail->document(), 1, pendant.size());
     EXPECT_NE(pendant, fin) << "the totals were not written yet";
@@ -603,6 +614,7 @@ TEST_F(Apercu, ZoomFitsThePageOrItsWidthAndFollowsTheWindow) {
     const QRect vue = zone.viewport()->rect();
     EXPECT_TRUE(vue.contains(zone.rectanglePage())) << "the whole page is seen";
     EXPECT_EQ(zone.verticalScrollBar()->maximum(), 0);
+    vinorium::test::grabToPng(&f, QStringLiteral("apercu-page-entiere"));
 
     QTest::mouseClick(f.btnZoomLarg, Qt::LeftButton);
     EXPECT_TRUE(f.btnZoomLarg->isChecked());
