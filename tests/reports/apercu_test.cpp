@@ -364,6 +364,45 @@ TEST_F(Apercu, APageShowsBeforeItsGroupEndsAndGetsItsTotalsThen) {
     EXPECT_TRUE(d.textes(d.pages[0], *groupes[0].second).join(u'|').contains(u"2000 vins / "));
 }
 
+// Saving while the report is still laid out saves it whole; opening a file
+// meanwhile stops the layout and shows the file.
+TEST_F(Apercu, SavingOrOpeningWhileTheLayoutGoesOnTakesTheWholeReport) {
+    auto travail = travailCave(3000);
+    auto f = ouvre(travail);
+    ASSERT_FALSE(travail->termine());
+    const QString csv = dossiers_.scratch(QStringLiteral("en-cours.csv"));
+    {
+        ScriptedDialogs dlg;
+        dlg.expectFile(FileKind::Save, csv);
+        QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    }
+    EXPECT_TRUE(travail->termine());
+    EXPECT_EQ(test::litCsv(QString::fromUtf8(contenu(csv).mid(3))).size(), 3001u);
+    EXPECT_TRUE(f->btnPrint->isEnabled());
+    EXPECT_TRUE(f->pnlProgression->text().isEmpty());
+    EXPECT_EQ(f->pnlPage->text(), QStringLiteral("Page 1 sur %1").arg(travail->document()->nombrePages()));
+
+    const QString fichier = dossiers_.scratch(QStringLiteral("trois-pages.QRP"));
+    QString erreur;
+    ASSERT_TRUE(EcritFichierEtat(*travail_->document(), fichier, &erreur));
+    auto autre = travailCave(3000);
+    auto g = ouvre(autre);
+    ASSERT_FALSE(autre->termine());
+    {
+        ScriptedDialogs dlg;
+        dlg.expectFile(FileKind::Open, fichier);
+        QTest::mouseClick(g->btnOpen, Qt::LeftButton);
+    }
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(autre->termine());
+    EXPECT_TRUE(autre->document()->memeContenu(*travail_->document()));
+    EXPECT_EQ(g->pnlPage->text(), QStringLiteral("Page 1 sur 3"));
+    EXPECT_TRUE(g->pnlProgression->text().isEmpty());
+    EXPECT_TRUE(g->btnPrint->isEnabled());
+}
+
 TEST_F(Apercu, ASavedReportReopensPageForPage) {
     TfrmPreview& f = *fenetre_;
     const QString fichier = dossiers_.scratch(QStringLiteral("cave.QRP"));
