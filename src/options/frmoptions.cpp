@@ -295,7 +295,8 @@ int TfrmOptions::Execute() {
 void TfrmOptions::ChargeValeurs() {
     chargement_ = true;
     const ValeursOptions valeurs = hote_.Options();
-    lstCouleurs->setCurrentIndex(std::max(0, lstCouleurs->findText(valeurs.theme)));
+    const int theme = lstCouleurs->findText(valeurs.theme);
+    lstCouleurs->setCurrentIndex(theme >= 0 ? theme : lstCouleurs->findText(QStringLiteral("Végétal")));
     horizons_ = {valeurs.aBoire, valeurs.attendre};
     txtABoire->setValue(valeurs.aBoire);
     txtAttendre->setValue(valeurs.attendre);

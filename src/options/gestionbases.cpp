@@ -139,6 +139,10 @@ bool OperationsBases::supprimeFichier(const QString& fichier) {
     return QFile::remove(fichier);
 }
 
+void OperationsBases::connecte(data::Database& db, const QString& alias) {
+    db.openAlias(alias);
+}
+
 // ---------------------------------------------------------------------------
 
 QString LigneAlias::nomAffiche() const {
@@ -396,7 +400,7 @@ bool GestionBases::Reconnecte(int i, HoteBascule& hote) {
     {
         data::Database essai;
         try {
-            essai.openAlias(alias);
+            ops_->connecte(essai, alias);
         } catch (const data::EngineError& e) {
             dialogs().error(QStringLiteral("Impossible de se connecter à la base de données \n") +
                             e.message());
@@ -415,7 +419,7 @@ bool GestionBases::Reconnecte(int i, HoteBascule& hote) {
     const QString ancienAlias = p.AliasCourant;
     const QString ancienChemin = p.dbBase.isOpen() ? p.dbBase.path() : p.CheminBase;
     try {
-        p.dbBase.openAlias(alias);
+        ops_->connecte(p.dbBase, alias);
     } catch (const data::EngineError& e) {
         // The cellar went away between the trial and now: back to the one in use.
         dialogs().error(QStringLiteral("Impossible de se connecter à la base de données ") + Quote(alias) +

@@ -19,6 +19,10 @@
 
 #include <optional>
 
+namespace vinorium::data {
+class Database;
+}
+
 namespace vinorium::options {
 
 // The alias registry and the file operations the management needs. The
@@ -48,6 +52,8 @@ class OperationsBases {
     // Renames a file, never over an existing one.
     virtual bool renomme(const QString& de, const QString& vers);
     virtual bool supprimeFichier(const QString& fichier);
+    // Connects a connection to the cellar of an alias (EngineError when it cannot).
+    virtual void connecte(data::Database& db, const QString& alias);
 };
 
 // One row of the alias list.

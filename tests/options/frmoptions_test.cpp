@@ -11,6 +11,7 @@
 #include "data/paths.h"
 #include "data/programme.h"
 #include "data/settingsstore.h"
+#include "navigation/arbreclassements.h"
 #include "navigation/listevins.h"
 #include "startup/demarrage.h"
 #include "support/cellarfixtures.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -237,6 +239,13 @@ TEST_F(Options_, ValidatingStoresEverythingAndRelabelsTheMainWindow) {
     EXPECT_EQ(w_->fiche->champs[0].lab->text(), QStringLiteral("Producteur d'or"));
     EXPECT_FALSE(w_->fiche->champs[1].lst->isVisible());
     EXPECT_TRUE(w_->fiche->champs[1].txt->isVisible());
+    // Field 3, flagged for searching, is a classification of the tree.
+    QStringList classements;
+    const QAbstractItemModel* arbre = w_->arbre->treIndexes->model();
+    for (int r = 0; r < arbre->rowCount(); ++r) {
+        classements << arbre->index(r, 0).data().toString();
+    }
+    EXPECT_TRUE(classements.contains(QStringLiteral("Précision"))) << classements.join(u',').toStdString();
     vinorium::test::grabToPng(w_.get(), QStringLiteral("frmSaisie_apresOptions"));
 }
 

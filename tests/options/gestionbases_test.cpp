@@ -51,6 +51,14 @@ class OperationsEnPanne : public OperationsBases {
         }
         return OperationsBases::supprimeAlias(a);
     }
+    void connecte(data::Database& db, const QString& alias) override {
+        // The program's connection cannot follow, though the trial could.
+        if (panne == QLatin1String("reconnexion") && &db == &programme().dbBase &&
+            alias != QLatin1String("Vinorium")) {
+            throw data::EngineError(QStringLiteral("Le fichier est verrouillé"));
+        }
+        OperationsBases::connecte(db, alias);
+    }
     bool renomme(const QString& de, const QString& vers) override {
         // Only the first rename fails: putting the file back must work.
         if (panne == QLatin1String("renomme") && renommages++ == 0) {
@@ -581,6 +589,29 @@ TEST_F(Bases_, AFailedSwitchLeavesTheProgramOnItsCellar) {
             EXPECT_EQ(g.lignes().at(i).statut, avant.at(i).statut);
         }
     }
+}
+
+TEST_F(Bases_, AReconnectionFailingAfterTheTrialGoesBackToTheCellarInUse) {
+    OperationsEnPanne ops;
+    ops.panne = QStringLiteral("reconnexion");
+    GestionBases g(&ops);
+    g.Charge();
+    ScriptedDialogs dlg;
+    dlg.expectMessage(
+        QStringLiteral("Impossible de se connecter à la base de données 'Cave'.\nLe fichier est verrouillé"),
+        Answer::Ok);
+    HoteTest hote;
+    EXPECT_FALSE(g.Reconnecte(ligne(g, QStringLiteral("Cave")), hote));
+    // The window is created again on the cellar it had.
+    EXPECT_EQ(hote.appels, (QStringList{QStringLiteral("sortie"), QStringLiteral("valide"),
+                                        QStringLiteral("efface"), QStringLiteral("recree:VINORIUM.MDB")}));
+    const Programme& p = programme();
+    EXPECT_EQ(p.AliasCourant, QStringLiteral("Vinorium"));
+    EXPECT_EQ(p.DerniereBase, QStringLiteral("Vinorium"));
+    EXPECT_TRUE(p.dbBase.isOpen());
+    EXPECT_EQ(p.dbBase.path(), defaut_);
+    EXPECT_EQ(noms(g),
+              (QStringList{QStringLiteral("Cave|"), QStringLiteral("Vinorium (base par défaut)|Actif")}));
 }
 
 }  // namespace
