@@ -225,6 +225,48 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Statements too long to write out: made by a function, with the rows they give.
+QString repeated(const QString& term, const QString& separator, int count) {
+    QStringList terms;
+    for (int i = 0; i < count; ++i) {
+        terms << QString(term).replace(QLatin1String("%i"), QString::number(i));
+    }
+    return terms.join(separator);
+}
+
+struct LongCase {
+    const char* name;
+    QString (*sql)();
+    std::vector<const char*> expected;
+};
+
+// clang-format off
+const LongCase kLongCases[] = {
+    {"1000 criteria joined by OR", [] {
+         return "SELECT Cptr FROM Vins WHERE " + repeated("Nom LIKE '*x%i*'", " OR ", 1000) +
+                " OR Recoltant = 'martin' OR Cptr = 3 ORDER BY Cptr"; },
+     {"Cptr", "2", "3"}},
+    {"1000 criteria joined by AND, beside OR and NOT", [] {
+         return "SELECT Cptr FROM Vins WHERE (" + repeated("Cptr <> %i + 4", " AND ", 1000) + ") AND NOT (" +
+                repeated("Nom = 'x%i'", " OR ", 1000) + " OR Cptr = 2) ORDER BY Cptr"; },
+     {"Cptr", "1", "3"}},
+    {"1000 & of texts, numbers, dates and Null", [] {
+         return "SELECT Len(" + repeated("Nom & Null & Millesime & 'é' & #3/1/2005#", " & ", 200) +
+                ") AS n, Right(" + repeated("Nom & Millesime", " & ", 500) + ", 6) AS r "
+                "FROM Vins WHERE Cptr < 3 ORDER BY Cptr"; },
+     // 'Château A', '', '2005', 'é', '01/03/2005': 24 characters, 200 times.
+     {"n|r", "4800| A2005", "2200|"}},
+    {"long + and - chains of numbers, left to right", [] {
+         return "SELECT " + repeated("Millesime - 1000 + 0.5", " + ", 300) + " AS s, " +
+                repeated("2", " - ", 900) + " AS t FROM Vins WHERE Cptr = 1"; },
+     {"s|t", "301650|-1796"}},
+    {"long + chains of texts, Null included", [] {
+         return "SELECT Len(" + repeated("Nom + '-'", " + ", 400) + ") AS t, Len(" +
+                repeated("Type + Recoltant", " + ", 300) + ") AS n FROM Vins ORDER BY Cptr"; },
+     {"t|n", "4000|3300", "400|3300", "3600|\\N"}},
+};
+// clang-format on
+
 class EngineConformance : public EngineTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(EngineConformance, Rows) {
@@ -259,6 +301,34 @@ TEST_P(EngineConformance, Rows) {
         << "literals in place: " << c.sql;
 }
 
+void PrintTo(const LongCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EngineLongStatements : public EngineTest, public ::testing::WithParamInterface<LongCase> {};
+
+TEST_P(EngineLongStatements, Rows) {
+    const LongCase& c = GetParam();
+    exec(miniCellarDdl());
+    exec(baseRows());
+    QStringList expected;
+    for (const char* e : c.expected) {
+        expected << QString::fromUtf8(e);
+    }
+    const QString sql = c.sql();
+    for (const bool shapes : {true, false}) {
+        db_.d()->useShapes = shapes;
+        QStringList got;
+        try {
+            got = rows(sql);
+        } catch (const data::EngineError& e) {
+            FAIL() << e.message().toStdString();
+        }
+        EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString())
+            << (shapes ? "as a shape" : "literals in place");
+    }
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name;
     for (const char* p = info.param.name; *p; ++p) {
@@ -268,6 +338,16 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, EngineConformance, ::testing::ValuesIn(kCases), caseName);
+
+std::string longCaseName(const ::testing::TestParamInfo<LongCase>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, EngineLongStatements, ::testing::ValuesIn(kLongCases), longCaseName);
 
 }  // namespace
 }  // namespace vinorium::test

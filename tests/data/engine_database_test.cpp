@@ -131,6 +131,7 @@ TEST_F(EngineDatabase, ErrorsCarryFrenchMessages) {
         {"SELECT #1/1/10000#", "Date non valide : #1/1/10000#"},
         {"SELECT Mid('abc', 0)", "Argument ou appel de procédure incorrect"},
         {"SELECT Left('abc', -1)", "Argument ou appel de procédure incorrect"},
+        {"SELECT Sum(x) FROM (SELECT 9223372036854775807 AS x FROM Vins) AS t", "Dépassement de capacité"},
         // Found by the fuzz target: an aggregate without argument in a cross-tab.
         {"TRANSFORM Sum() SELECT Cptr FROM [Sortie cave] GROUP BY Cptr PIVOT Format(DateEntreeSortie, "
          "'yyyy')",
@@ -164,6 +165,13 @@ TEST_F(EngineDatabase, HostileStatementsFailWithFrenchMessages) {
          "Instruction trop complexe"},
         {"SELECT '" + QString(5 * 1024 * 1024, QLatin1Char('x')) + "'",
          "Instruction trop longue (4194304 caractères au plus)"},
+        // Beyond what SQLite reads: a left-to-right sum of 1001 numbers, 2001
+        // columns, a chain of + over values of unknown kind.
+        {"SELECT " + chain("Prix", " + ", 1001) + " FROM Vins",
+         "Instruction trop complexe : expression trop longue"},
+        {"SELECT " + chain("Nom", ", ", 2001) + " FROM Vins", "Instruction trop complexe : trop de colonnes"},
+        {"SELECT " + chain("ChampPerso1 + Prix", " + ", 100) + " FROM Vins",
+         "Instruction trop complexe : trop de niveaux imbriqués"},
     };
     for (const auto& [sql, message] : cases) {
         EXPECT_EQ(errorOf(sql).toStdString(), message.toStdString()) << sql.left(80).toStdString();

@@ -17,6 +17,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -172,65 +174,151 @@ FieldKind fieldKind(ValueKind kind) {
     }
 }
 
+namespace {
+
+// SQLite's own messages, in French. Each pattern is matched against the whole
+// English text; %1, %2 in the French text are its captures.
+struct MessageRule {
+    const char* pattern;
+    const char* french;
+};
+
+// clang-format off
+const MessageRule kMessageRules[] = {
+    {R"re(CHECK constraint failed: length\("?([^")]+)"?\) <= (\d+))re", "Valeur trop longue pour la colonne %1 (%2 caractères au plus)"},
+    {R"re(UNIQUE constraint failed: (.+))re",        "Valeur en double : %1 doit être unique"},
+    {R"re(NOT NULL constraint failed: (.+))re",      "La colonne %1 doit avoir une valeur"},
+    {R"re(CHECK constraint failed: (.+))re",         "Valeur refusée par la règle de validation %1"},
+    {R"re(FOREIGN KEY constraint failed)re",         "Valeur refusée : elle ne correspond à aucun enregistrement lié"},
+    {R"re(no such column: (.+))re",                  "Colonne inconnue : %1"},
+    {R"re(no such table: (.+))re",                   "Table ou requête inconnue : %1"},
+    {R"re(no such view: (.+))re",                    "Requête inconnue : %1"},
+    {R"re(no such index: (.+))re",                   "Index inconnu : %1"},
+    {R"re(no such function: (.+))re",                "Fonction inconnue : %1"},
+    {R"re(no such collation sequence: (.+))re",      "Ordre de tri inconnu : %1"},
+    {R"re(wrong number of arguments to function (.+)\(\))re", "Nombre d'arguments incorrect pour la fonction %1"},
+    {R"re(too many arguments on function (.+))re",   "Trop d'arguments pour la fonction %1"},
+    {R"re(error in view ([^:]+): (.+))re",           "Requête enregistrée %1 inutilisable"},
+    {R"re(ambiguous column name: (.+))re",           "Le nom de colonne %1 est ambigu"},
+    {R"re(parser stack overflow)re",                 "Instruction trop complexe : trop de niveaux imbriqués"},
+    {R"re(Expression tree is too large.*)re",        "Instruction trop complexe : expression trop longue"},
+    {R"re(too many columns.*)re",                    "Instruction trop complexe : trop de colonnes"},
+    {R"re(too many terms in compound SELECT)re",     "Instruction trop complexe : trop de SELECT réunis par UNION"},
+    {R"re(too many terms in (.+) BY clause)re",      "Instruction trop complexe : trop de termes dans %1 BY"},
+    {R"re(too many SQL variables)re",                "Instruction trop complexe : trop de valeurs"},
+    {R"re(at most \d+ tables in a join)re",          "Instruction trop complexe : trop de tables jointes"},
+    {R"re(too many FROM clause terms.*)re",          "Instruction trop complexe : trop de tables dans FROM"},
+    {R"re(too many references to "(.+)".*)re",       "Instruction trop complexe : %1 est lu trop de fois"},
+    {R"re(LIKE or GLOB pattern too complex)re",      "Modèle de LIKE trop complexe"},
+    {R"re(integer overflow)re",                      "Dépassement de capacité"},
+    {R"re(unrecognized token: (.+))re",              "Erreur de syntaxe près de %1"},
+    {R"re(near "(.*)": syntax error)re",             "Erreur de syntaxe près de « %1 »"},
+    {R"re(incomplete input)re",                      "Erreur de syntaxe : instruction incomplète"},
+    {R"re(.*\bBY term out of range.*)re",            "Terme de tri ou de regroupement hors limites"},
+    {R"re(misuse of aggregate(?: function)?:? (.+)\(\))re", "Utilisation incorrecte de la fonction d'agrégat %1"},
+    {R"re(aggregate functions are not allowed in the GROUP BY clause)re", "Une fonction d'agrégat ne peut pas figurer dans GROUP BY"},
+    {R"re(a GROUP BY clause is required before HAVING)re", "HAVING demande un GROUP BY"},
+    {R"re(sub-select returns \d+ columns - expected \d+)re", "La sous-requête doit renvoyer une seule colonne"},
+    {R"re(row value misused)re",                     "Liste de valeurs mal placée"},
+    {R"re(SELECTs to the left and right of (.+) do not have the same number of result columns)re", "Les SELECT réunis par %1 n'ont pas le même nombre de colonnes"},
+    {R"re(.*ORDER BY term does not match any column in the result set)re", "Un terme de ORDER BY ne correspond à aucune colonne du résultat"},
+    {R"re(ORDER BY clause should come after (.+) not before)re", "ORDER BY doit suivre le dernier SELECT de %1"},
+    {R"re(no tables specified)re",                   "Aucune table indiquée"},
+    {R"re(view (.+) is circularly defined)re",       "La requête %1 se lit elle-même"},
+    {R"re(table (.+) already exists)re",             "La table ou requête %1 existe déjà"},
+    {R"re(view (.+) already exists)re",              "La table ou requête %1 existe déjà"},
+    {R"re(index (.+) already exists)re",             "L'index %1 existe déjà"},
+    {R"re(there is already (?:another table or index|an index|a table) (?:with this name|named): (.+))re", "Le nom %1 est déjà pris"},
+    {R"re(duplicate column name: (.+))re",           "La colonne %1 existe déjà"},
+    {R"re(cannot drop (?:PRIMARY KEY|UNIQUE) column: "?([^"]+)"?)re", "Impossible de supprimer la colonne %1 : elle fait partie d'une clé"},
+    {R"re(Cannot add a (?:PRIMARY KEY|UNIQUE) column)re", "Impossible d'ajouter une colonne de clé à une table existante"},
+    {R"re(Cannot add a NOT NULL column with default value NULL)re", "Une colonne ajoutée obligatoire doit avoir une valeur par défaut"},
+    {R"re(table (.+) has (\d+) columns but (\d+) values were supplied)re", "La table %1 a %2 colonnes mais %3 valeurs sont données"},
+    {R"re((\d+) values for (\d+) columns)re",        "%1 valeurs pour %2 colonnes"},
+    {R"re(cannot modify (.+) because it is a view)re", "%1 est une requête et non une table"},
+    {R"re(cannot start a transaction within a transaction)re", "Une transaction est déjà en cours"},
+    {R"re(cannot (?:commit|rollback) - no transaction is active)re", "Aucune transaction en cours"},
+    {R"re(datatype mismatch)re",                     "Type incompatible"},
+    {R"re(string or blob too big)re",                "Valeur trop grande"},
+};
+// clang-format on
+
+// The messages of the Jet run-time functions, already French.
+bool isRuntimeMessage(const QString& msg) {
+    static const char* const kRuntime[] = {
+        "Type incompatible",
+        "Division par zéro",
+        "Dépassement de capacité",
+        "Argument ou appel de procédure incorrect",
+    };
+    for (const char* m : kRuntime) {
+        if (msg == QString::fromUtf8(m)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString sqliteMessage(sqlite3* db, int rc) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
-    static const QRegularExpression width(
-        QStringLiteral("CHECK constraint failed: length\\(\"?([^\")]+)\"?\\) <= (\\d+)"));
-    auto m = width.match(msg);
-    if (m.hasMatch()) {
-        return QStringLiteral("Valeur trop longue pour la colonne %1 (%2 caractères au plus)")
-            .arg(m.captured(1), m.captured(2));
+    if (isRuntimeMessage(msg)) {
+        return msg;
     }
-    if (msg.startsWith(QLatin1String("UNIQUE constraint failed: "))) {
-        return QStringLiteral("Valeur en double : %1 doit être unique").arg(msg.mid(26));
-    }
-    if (msg.startsWith(QLatin1String("NOT NULL constraint failed: "))) {
-        return QStringLiteral("La colonne %1 doit avoir une valeur").arg(msg.mid(28));
-    }
-    if (msg.startsWith(QLatin1String("no such column: "))) {
-        return QStringLiteral("Colonne inconnue : %1").arg(msg.mid(16));
-    }
-    if (msg.startsWith(QLatin1String("no such table: "))) {
-        return QStringLiteral("Table ou requête inconnue : %1").arg(msg.mid(15));
-    }
-    if (msg.startsWith(QLatin1String("no such function: "))) {
-        return QStringLiteral("Fonction inconnue : %1").arg(msg.mid(18));
-    }
-    if (msg.startsWith(QLatin1String("error in view "))) {
-        return QStringLiteral("Requête enregistrée inutilisable (%1)").arg(msg.mid(14));
+    static const std::vector<std::pair<QRegularExpression, QString>> rules = [] {
+        std::vector<std::pair<QRegularExpression, QString>> out;
+        for (const MessageRule& r : kMessageRules) {
+            out.emplace_back(
+                QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(r.pattern))),
+                QString::fromUtf8(r.french));
+        }
+        return out;
+    }();
+    for (const auto& [re, french] : rules) {
+        const QRegularExpressionMatch m = re.match(msg);
+        if (m.hasMatch()) {
+            QString out = french;
+            for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+                out = out.arg(m.captured(i));
+            }
+            return out;
+        }
     }
     switch (primary) {
         case SQLITE_BUSY:
             return QStringLiteral("La base est occupée par un autre programme ; réessayez plus tard");
         case SQLITE_LOCKED:
-            return QStringLiteral("Table en cours d'utilisation : %1").arg(msg);
+            return QStringLiteral("Une table est en cours d'utilisation par une autre instruction");
         case SQLITE_READONLY:
             return QStringLiteral("La base est en lecture seule");
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-            return QStringLiteral("Le fichier de la base est endommagé (%1)").arg(msg);
+            return QStringLiteral("Le fichier de la base est endommagé");
         case SQLITE_FULL:
             return QStringLiteral("Le disque est plein");
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-            return QStringLiteral("Erreur de lecture ou d'écriture du fichier de la base (%1)").arg(msg);
+            return QStringLiteral("Erreur de lecture ou d'écriture du fichier de la base");
         case SQLITE_INTERRUPT:
             return QStringLiteral("Instruction interrompue");
         case SQLITE_NOMEM:
         case SQLITE_TOOBIG:
             return QStringLiteral("Mémoire insuffisante pour exécuter l'instruction");
+        case SQLITE_CONSTRAINT:
+            // A trigger's RAISE: its text is the cellar's own.
+            return msg.isEmpty() ? QStringLiteral("Valeur refusée par une règle de la table") : msg;
+        case SQLITE_RANGE:
+        case SQLITE_MISMATCH:
+            return QStringLiteral("Type incompatible");
+        case SQLITE_ABORT:
+            return QStringLiteral("Instruction abandonnée");
         default:
             break;
     }
-    // The Jet run-time functions already speak French.
-    if (primary == SQLITE_ERROR && !msg.isEmpty() && !msg.contains(QLatin1String("syntax error")) &&
-        !msg.startsWith(QLatin1String("near "))) {
-        if (msg.at(0).isUpper() && !msg.contains(QLatin1String(" constraint "))) {
-            return msg;
-        }
-    }
-    return QStringLiteral("Erreur du moteur de base de données : %1").arg(msg);
+    // A text of SQLite's that no rule knows: its code only, never English.
+    return QStringLiteral("Erreur du moteur de base de données (code %1)").arg(rc);
 }
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
@@ -623,10 +711,12 @@ PreparedRows DatabasePrivate::run(const QString& sql, bool wantRows, int& change
         return runStatement(sql, wantRows, changes);
     } catch (const EngineError&) {
         throw;
-    } catch (const std::exception& e) {
-        // Never let a fault of the engine end the program: it is one more failing statement.
-        throw EngineError(QStringLiteral("Erreur interne du moteur de base de données : %1")
-                              .arg(QString::fromUtf8(e.what())));
+    } catch (const std::bad_alloc&) {
+        throw EngineError(QStringLiteral("Mémoire insuffisante pour exécuter l'instruction"));
+    } catch (const std::exception&) {
+        // Never let a fault of the engine end the program: it is one more
+        // failing statement (the library's own text is English: not shown).
+        throw EngineError(QStringLiteral("Erreur interne du moteur de base de données"));
     }
 }
 

@@ -234,6 +234,9 @@ Tx Translator::exprInner(const Expr& e, Scope& scope) {
         }
         case K::Binary: {
             const QString& op = e.text;
+            if (op == u"AND" || op == u"OR" || op == u"&" || op == u"+" || op == u"-") {
+                return chain(e, scope);
+            }
             Tx a = expr(e.args[0], scope);
             Tx b = expr(e.args[1], scope);
             const bool agg = a.aggregate || b.aggregate;
@@ -361,6 +364,142 @@ Tx Translator::exprInner(const Expr& e, Scope& scope) {
             return call(e, scope);
     }
     fail(QStringLiteral("Expression non prise en charge"));
+}
+
+namespace {
+
+// The operators whose chains are walked as one list (a + b - c is one chain).
+int chainFamily(const Expr& e) {
+    if (e.kind != Expr::Kind::Binary) {
+        return 0;
+    }
+    if (e.text == u"AND") {
+        return 1;
+    }
+    if (e.text == u"OR") {
+        return 2;
+    }
+    if (e.text == u"&") {
+        return 3;
+    }
+    if (e.text == u"+" || e.text == u"-") {
+        return 4;
+    }
+    return 0;
+}
+
+// Terms joined by an associative operator, at most 32 side by side and then
+// groups of groups, so that neither SQLite's parser stack nor its expression
+// depth grows with the number of terms:
+//   (c1 OR c2 OR ... OR c32) OR (c33 OR ...)  ->  ((c1 OR ... OR c32) OR (c33 OR ...))
+QString grouped(QStringList parts, const QString& op) {
+    constexpr int kWidth = 32;
+    const QString separator = QLatin1Char(' ') + op + QLatin1Char(' ');
+    do {
+        QStringList next;
+        for (qsizetype i = 0; i < parts.size(); i += kWidth) {
+            next << QLatin1Char('(') + parts.mid(i, kWidth).join(separator) + QLatin1Char(')');
+        }
+        parts = std::move(next);
+    } while (parts.size() > 1);
+    return parts.front();
+}
+
+}  // namespace
+
+// A chain of AND, OR, & or + / - (the parser builds it as a left spine, as
+// long as the statement has terms) is read as a list, without one level of
+// recursion per term. A short chain is written pair by pair as each operator
+// alone would be; a long one flat:
+//   a OR b OR ... (8 terms or more)   ->  (a OR b OR ...), grouped by 32
+//   t1 & t2 & ...                     ->  (coalesce(t1, '') || jet_concat(n2) || ...)
+//   n1 + n2 - n3 ... (numbers)        ->  (n1 + n2 - n3 ...)  (left to right, as Jet)
+//   t1 + t2 + ... (texts)             ->  (t1 || t2 || ...)
+// Other long + chains (values of unknown kind) stay pair by pair.
+Tx Translator::chain(const Expr& e, Scope& scope) {
+    const int family = chainFamily(e);
+    std::vector<const Expr*> spine;  // from the outermost operator inwards
+    const Expr* node = &e;
+    while (chainFamily(*node) == family) {
+        spine.push_back(node);
+        node = node->args[0].get();
+    }
+    std::vector<Tx> terms;
+    QStringList ops;
+    terms.reserve(spine.size() + 1);
+    terms.push_back(expr(spine.back()->args[0], scope));
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+        terms.push_back(expr((*it)->args[1], scope));
+        ops << (*it)->text;
+    }
+    bool agg = false;
+    for (const Tx& t : terms) {
+        agg = agg || t.aggregate;
+    }
+    constexpr size_t kFlat = 8;
+    if (terms.size() >= kFlat) {
+        QStringList parts;
+        if (family == 1 || family == 2) {
+            for (const Tx& t : terms) {
+                parts << condition(t);
+            }
+            return makeCond(grouped(parts, ops.front()), agg);
+        }
+        if (family == 3) {
+            for (const Tx& t : terms) {
+                const ValueKind k = kindOf(t);
+                parts << (k == ValueKind::Text || k == ValueKind::Null
+                              ? QStringLiteral("coalesce(%1, '')").arg(value(t))
+                              : QStringLiteral("jet_concat(%1)").arg(value(t)));
+            }
+            Tx out;
+            out.sql = grouped(parts, QStringLiteral("||"));
+            out.kind = ValueKind::Text;
+            out.aggregate = agg;
+            return out;
+        }
+        bool numbers = true, texts = !ops.contains(QStringLiteral("-"));
+        for (const Tx& t : terms) {
+            const ValueKind k = kindOf(t);
+            numbers = numbers && (isNumeric(k) || k == ValueKind::Null);
+            texts = texts && (k == ValueKind::Text || k == ValueKind::Null);
+        }
+        if (numbers) {
+            QString sql = QLatin1Char('(') + value(terms[0]);
+            for (size_t i = 1; i < terms.size(); ++i) {
+                sql += QLatin1Char(' ') + ops[static_cast<qsizetype>(i - 1)] + QLatin1Char(' ') +
+                       value(terms[i]);
+            }
+            Tx out;
+            out.sql = sql + QLatin1Char(')');
+            out.kind = ValueKind::Number;
+            out.aggregate = agg;
+            return out;
+        }
+        if (texts) {
+            for (const Tx& t : terms) {
+                parts << value(t);
+            }
+            Tx out;
+            out.sql = grouped(parts, QStringLiteral("||"));
+            out.kind = ValueKind::Text;
+            out.aggregate = agg;
+            return out;
+        }
+    }
+    // Pair by pair, from the left.
+    Tx acc = terms[0];
+    for (size_t i = 1; i < terms.size(); ++i) {
+        const QString& op = ops[static_cast<qsizetype>(i - 1)];
+        const bool pairAgg = acc.aggregate || terms[i].aggregate;
+        if (op == u"AND" || op == u"OR") {
+            acc =
+                makeCond(QStringLiteral("(%1 %2 %3)").arg(condition(acc), op, condition(terms[i])), pairAgg);
+        } else {
+            acc = arithmetic(op, acc, terms[i]);
+        }
+    }
+    return acc;
 }
 
 // A truth value as 1 / 0 / NULL, for XOR and EQV.

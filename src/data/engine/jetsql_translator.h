@@ -196,6 +196,7 @@ class Translator {
 
   private:
     Tx exprInner(const Expr& e, Scope& scope);
+    Tx chain(const Expr& e, Scope& scope);
     Tx columnRef(const Expr& e, Scope& scope);
 
     struct Item {
