@@ -264,6 +264,9 @@ const LongCase kLongCases[] = {
          return "SELECT Len(" + repeated("Nom + '-'", " + ", 400) + ") AS t, Len(" +
                 repeated("Type + Recoltant", " + ", 300) + ") AS n FROM Vins ORDER BY Cptr"; },
      {"t|n", "4000|3300", "400|3300", "3600|\\N"}},
+    {"IN list of 100 000 numbers", [] {
+         return "SELECT Cptr FROM Vins WHERE Cptr IN (" + repeated("1%i", ", ", 100000) + ", 2) ORDER BY Cptr"; },
+     {"Cptr", "2"}},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/settingsstore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -203,6 +204,28 @@ TEST_F(EngineDatabase, AStoredQueryTooLongToReadFailsOnlyWhenUsed) {
     EXPECT_EQ(errorOf("SELECT s FROM Enorme").toStdString(),
               "La requête Enorme ne peut pas être exécutée : "
               "Instruction trop complexe : expression de plus de 3000 termes enchaînés");
+}
+
+// Long IN lists and Format patterns are read in one pass: 100 000 keys took
+// 13 s, a pattern of 200 000 letters about 12 s.
+TEST_F(EngineDatabase, LongListsAndPatternsTakeLinearTime) {
+    QString keys;
+    for (int i = 0; i < 100000; ++i) {
+        keys += QString::number(i + 10) + ", ";
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(rows("SELECT Nom FROM Vins WHERE Cptr IN (" + keys + "1)"), QStringList({"Nom", "A"}));
+    EXPECT_LT(timer.elapsed(), 5000);
+    timer.restart();
+    const QString days(200000, QLatin1Char('d'));
+    const QString commas = QString("#,").repeated(100000) + "0";
+    const QStringList got =
+        rows("SELECT Format(#3/1/2005#, '" + days + "') AS d, Format(1234567, '" + commas + "') AS n");
+    EXPECT_LT(timer.elapsed(), 3000);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[1].startsWith("mardi 1 mars 2005mardi")) << got[1].left(40).toStdString();
+    EXPECT_TRUE(got[1].endsWith("|1\u00A0234\u00A0567")) << got[1].right(40).toStdString();
 }
 
 TEST_F(EngineDatabase, QueryObjectReadsRowsForwardAndBack) {

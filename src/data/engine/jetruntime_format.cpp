@@ -306,17 +306,15 @@ void formatSection(double x, bool negative, std::string_view section, std::strin
     }
     bool grouping = false;
     int scale = 0;
+    bool digitBefore = false;
     for (std::size_t i = 0; i < intEnd; ++i) {
         if (tok[i].kind != NumToken::Comma) {
+            digitBefore = digitBefore || isDigitToken(tok[i]);
             continue;
         }
         if (lastIntDigit != nt && i < lastIntDigit) {
             // A comma with digit placeholders after it (and before it): grouping.
-            bool before = false;
-            for (std::size_t k = 0; k < i; ++k) {
-                before = before || isDigitToken(tok[k]);
-            }
-            grouping = grouping || before;
+            grouping = grouping || digitBefore;
         } else if (lastIntDigit != nt) {
             ++scale;  // after the last integer placeholder: divide by 1000
         }
@@ -499,10 +497,12 @@ int weekOfYear(const Civil& c, int firstDay, int firstWeek) {
     return static_cast<int>((d - start) / 7) + 1;
 }
 
+// The length of the run of one letter at p[i], counted up to 6 (no date token
+// is longer): a pattern of 100 000 "d" is read in one pass, 6 letters at a time.
 std::size_t runLength(std::string_view p, std::size_t i) {
     const char c = lower(p[i]);
     std::size_t n = 1;
-    while (i + n < p.size() && lower(p[i + n]) == c) {
+    while (n < 6 && i + n < p.size() && lower(p[i + n]) == c) {
         ++n;
     }
     return n;

@@ -1277,6 +1277,10 @@ StatementP parse(const QString& sql) {
     return st;
 }
 
+namespace {
+constexpr size_t kMaxLiftedValues = 500;
+}  // namespace
+
 std::optional<Lifted> liftLiterals(const QString& sql) {
     std::vector<Token> tokens;
     try {
@@ -1328,6 +1332,11 @@ std::optional<Lifted> liftLiterals(const QString& sql) {
                 key += t.text + QLatin1Char(' ');
                 break;
         }
+    }
+    // A statement with that many literals is no repeated shape (an IN list of
+    // thousands of keys): it is translated with its literals in place.
+    if (out.values.size() > kMaxLiftedValues) {
+        return std::nullopt;
     }
     out.key = key;
     Parser p(std::move(tokens));
