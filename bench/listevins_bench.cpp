@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <memory>
@@ -133,10 +134,25 @@ void ListeVins_ApresModification(benchmark::State& state) {
 
 // For comparison, the window's whole refresh after a save: the card's value
 // lists, the display query reopened on every wine, then the list refill.
+// With FENETRE_DETAIL set, each statement SQLite runs during the first
+// refresh is printed with its time (from its first step to its reset).
+int traceInstruction(unsigned, void*, void* p, void* x) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    fprintf(stderr, "%8.2f ms  %.*s\n", static_cast<double>(*static_cast<sqlite3_int64*>(x)) / 1e6,
+            qEnvironmentVariableIsSet("FENETRE_TEXTE") ? 100000 : 160, sql ? sql : "");
+    return 0;
+}
+
 void Fenetre_ApresSauvegarde(benchmark::State& state) {
     const int vins = static_cast<int>(state.range(0));
     TfrmSaisie& w = fenetre(vins);
     Modification modification{vins, std::mt19937(5)};
+    if (qEnvironmentVariableIsSet("FENETRE_DETAIL")) {
+        sqlite3_trace_v2(programme().dbBase.handle(), SQLITE_TRACE_PROFILE, traceInstruction, nullptr);
+        w.RouvreAffichage(QString::number(modification.suivante()));
+        w.MajApresModif();
+        sqlite3_trace_v2(programme().dbBase.handle(), 0, nullptr, nullptr);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         const int cle = modification.suivante();

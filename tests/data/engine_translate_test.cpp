@@ -1,6 +1,7 @@
 // What the translator emits where it matters beyond the rows: plain numeric
 // comparisons stay SQLite comparisons (so indexes serve them), texts compare
-// in the JET collation, and Jet's operators call the run-time functions.
+// in the JET collation, Jet's operators call the run-time functions, and a
+// source sorts its rows only where the order is seen.
 
 #include "data/enginetest.h"
 
@@ -39,6 +40,11 @@ TEST_F(EngineTranslation, KeepsIndexFriendlyComparisonsAndCallsTheRuntimeElsewhe
         {"SELECT Count(*) FROM Vins GROUP BY 1", "GROUP BY (1 + 0)", nullptr},
         {"INSERT INTO Vins (Vrac, Offert) VALUES (1, '5')", "VALUES (-1, jet_bool('5'))", nullptr},
         {"SELECT Nom FROM Vins WHERE DateEntree > #1/2/2005#", nullptr, nullptr},
+        // A source's order is kept where it is seen or a TOP needs it, not
+        // under a grouping.
+        {"SELECT T.Nom FROM (SELECT Nom FROM Vins ORDER BY Nom) AS T", "ORDER BY", nullptr},
+        {"SELECT Count(*) FROM (SELECT Nom FROM Vins ORDER BY Nom) AS T", "count(*)", "ORDER BY"},
+        {"SELECT Count(*) FROM (SELECT TOP 2 Nom FROM Vins ORDER BY Nom) AS T", "ORDER BY", nullptr},
     };
     for (const Expected& c : cases) {
         QString sqlite;

@@ -173,7 +173,7 @@ Translation Translator::statement(const StatementP& stp) {
     switch (st.kind) {
         case K::Select: {
             inlineQueries_ = !forView_ && readsEveryRow(*st.select);
-            orderVisible_ = true;
+            orderUse_ = OrderUse::Seen;
             SelectOut out = select(*st.select, nullptr, true);
             tr.kind = K::Select;
             tr.sql = out.sql;

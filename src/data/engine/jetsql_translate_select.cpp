@@ -222,12 +222,17 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
     QString pushdownLeft;
     // Whether the order of this SELECT's rows is seen, and whether that of the
     // source it reads is (a plain SELECT of one source keeps its order).
-    const bool visible = orderVisible_;
-    orderVisible_ = false;
+    const OrderUse use = orderUse_;
+    orderUse_ = OrderUse::Unknown;
+    const bool visible = use == OrderUse::Seen;
     const bool sourceVisible = visible && s.orderBy.empty() && s.groupBy.empty() && !s.distinct &&
                                s.from.size() == 1 && s.from[0]->kind != TableRef::Kind::Join &&
                                std::none_of(s.items.begin(), s.items.end(),
                                             [](const SelectItem& i) { return hasAggregate(*i.expr); });
+    // The ORDER BY of a source whose order nobody sees (a stored query read by
+    // a grouping: the statistics' months over the consumption query) would
+    // only sort its rows, every column computed, before they are grouped.
+    const bool keepOrder = use != OrderUse::Unseen || s.top >= 0;
     if (s.from.size() == 1 && s.from[0]->kind == TableRef::Kind::Join &&
         s.from[0]->joinType == TableRef::JoinType::Left && s.from[0]->right->kind == TableRef::Kind::Table &&
         !s.groupBy.empty() && s.unions.empty()) {
@@ -359,7 +364,7 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
                                          group.join(QStringLiteral(", ")),
                                          on2.join(QStringLiteral(" AND ")))};
                         },
-                        true, scope.pushdownJoin ? impliedOrder : std::vector<ExprP>());
+                        true, scope.pushdownJoin ? impliedOrder : std::vector<ExprP>(), keepOrder);
                 } catch (const TranslateError&) {
                     ok = false;
                 }
@@ -375,14 +380,14 @@ SelectOut Translator::selectCore(const Select& s, const Scope* parent) {
         Tx on = expr(join->on, scope);
         fromParts << QStringLiteral("%1 LEFT JOIN %2 ON %3").arg(pushdownLeft, right, condition(on));
     } else {
-        orderVisible_ = sourceVisible;
         for (const TableRefP& ref : s.from) {
+            orderUse_ = sourceVisible ? OrderUse::Seen : OrderUse::Unseen;
             fromParts << from(ref, scope);
         }
-        orderVisible_ = false;
+        orderUse_ = OrderUse::Unknown;
     }
     return selectBody(
-        s, scope, [&] { return fromParts; }, false);
+        s, scope, [&] { return fromParts; }, false, {}, keepOrder);
 }
 
 // A GROUP BY or ORDER BY term: texts in the JET collation; a number
@@ -395,7 +400,7 @@ QString Translator::sortTerm(const Tx& t) {
 }
 
 SelectOut Translator::selectBody(const Select& s, Scope& scope, const std::function<QStringList()>& fromText,
-                                 bool pushdown, const std::vector<ExprP>& impliedOrder) {
+                                 bool pushdown, const std::vector<ExprP>& impliedOrder, bool keepOrder) {
     // Select list, with * expanded.
     std::vector<Item> items;
     int exprCounter = 1000;
@@ -542,7 +547,7 @@ SelectOut Translator::selectBody(const Select& s, Scope& scope, const std::funct
     if (!having.isEmpty()) {
         sql += QStringLiteral(" HAVING ") + having;
     }
-    if (!order.isEmpty() && s.unions.empty()) {
+    if (!order.isEmpty() && s.unions.empty() && keepOrder) {
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     }
     if (s.top >= 0) {

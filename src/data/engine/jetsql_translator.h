@@ -210,7 +210,7 @@ class Translator {
                           size_t& orderKeys);
     SelectOut selectCore(const Select& s, const Scope* parent);
     SelectOut selectBody(const Select& s, Scope& scope, const std::function<QStringList()>& fromText,
-                         bool pushdown, const std::vector<ExprP>& impliedOrder = {});
+                         bool pushdown, const std::vector<ExprP>& impliedOrder = {}, bool keepOrder = true);
     static QString sortTerm(const Tx& t);
     static bool selective(const Expr& e);
 
@@ -234,7 +234,12 @@ class Translator {
     bool aggregateReadsLeft_ = false;
     bool inlineQueries_ = false;  // the statement reads every row of its stored queries
     bool forView_ = false;
-    bool orderVisible_ = false;  // the SELECT being translated returns its rows in an order seen
+    // How the order of the rows of the SELECT about to be translated is used:
+    // seen (a statement, a view, the source of a plain SELECT of them), unseen
+    // (the source of a grouping, a join or an ORDER BY: its own ORDER BY is
+    // dropped unless a TOP needs it), or unknown (a subquery in an expression).
+    enum class OrderUse { Unknown, Seen, Unseen };
+    OrderUse orderUse_ = OrderUse::Unknown;
     int inlineDepth_ = 0;
     bool havePrimary_ = false;
 };
