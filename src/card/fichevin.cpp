@@ -1,5 +1,7 @@
 #include "card/fichevin.h"
 
+#include "card/requetesfiche.h"
+
 #include "data/dialogservice.h"
 #include "data/engine/query.h"
 #include "data/programme.h"
@@ -219,6 +221,20 @@ QWidget* ChampPerso::visible() const {
     return lst->isHidden() ? static_cast<QWidget*>(txt) : static_cast<QWidget*>(lst);
 }
 
+ChampPerso FicheVin::construitChampPerso(QWidget* parent, int numero, const QString& libelle) {
+    const QByteArray n = QByteArray::number(numero);
+    ChampPerso c;
+    c.lab = new QLabel(libelle, parent);
+    c.lab->setObjectName(QStringLiteral("labChampPerso") + QString::fromLatin1(n));
+    c.lst = combo(parent, ("lst_ChampPerso" + n).constData(), 255, kHintPerso);
+    c.txt = memo(parent, ("txt_ChampPerso" + n).constData(), 255, kHintPerso);
+    c.txt->hide();
+    c.btn = points(parent, ("btn_ChampPerso" + n).constData());
+    c.btn->setToolTip(kHintPerso);
+    c.lab->setBuddy(c.lst);
+    return c;
+}
+
 FicheVin::FicheVin(EtatSaisie& etat, QWidget* parent) : QWidget(parent), etat_(etat) {
     setObjectName(QStringLiteral("pnlSaisie"));
     construitIdentite();
@@ -316,14 +332,7 @@ void FicheVin::construitIdentite() {
     btn_recoltant = points(this, "btn_recoltant");
 
     auto& perso1 = champs[0];
-    perso1.lab = new QLabel(QStringLiteral("Origine"), this);
-    perso1.lab->setObjectName(QStringLiteral("labChampPerso1"));
-    perso1.lst = combo(this, "lst_ChampPerso1", 255, kHintPerso);
-    perso1.txt = memo(this, "txt_ChampPerso1", 255, kHintPerso);
-    perso1.txt->hide();
-    perso1.btn = points(this, "btn_ChampPerso1");
-    perso1.btn->setToolTip(kHintPerso);
-    perso1.lab->setBuddy(perso1.lst);
+    perso1 = construitChampPerso(this, 1, QStringLiteral("Origine"));
 
     const auto bascule = [this](const char* nom, const QString& hint) {
         auto* b = new ui::FlatSpeedButton(this);
@@ -485,15 +494,7 @@ void FicheVin::construitCave() {
     const char* const defauts[] = {"Commentaire", "Précision"};
     for (int i = 1; i <= 2; ++i) {
         ChampPerso& c = champs[static_cast<std::size_t>(i)];
-        const QByteArray n = QByteArray::number(i + 1);
-        c.lab = new QLabel(QString::fromUtf8(defauts[i - 1]), pnl_cave);
-        c.lab->setObjectName(QStringLiteral("labChampPerso") + QString::fromLatin1(n));
-        c.lst = combo(pnl_cave, ("lst_ChampPerso" + n).constData(), 255, kHintPerso);
-        c.txt = memo(pnl_cave, ("txt_ChampPerso" + n).constData(), 255, kHintPerso);
-        c.txt->hide();
-        c.btn = points(pnl_cave, ("btn_ChampPerso" + n).constData());
-        c.btn->setToolTip(kHintPerso);
-        c.lab->setBuddy(c.lst);
+        c = construitChampPerso(pnl_cave, i + 1, QString::fromUtf8(defauts[i - 1]));
         bas->addWidget(c.lab, 0, (i - 1) * 2);
         bas->addLayout(ligne({c.lst, c.txt, c.btn}), 0, (i - 1) * 2 + 1);
         bas->setColumnStretch((i - 1) * 2 + 1, 1);
@@ -535,16 +536,8 @@ void FicheVin::construitDegustation() {
 
     const char* const defauts[] = {"Commentaire 1", "Commentaire 2"};
     for (int i = 3; i <= 4; ++i) {
-        ChampPerso& c = champs[static_cast<std::size_t>(i)];
-        const QByteArray n = QByteArray::number(i + 1);
-        c.lab = new QLabel(QString::fromUtf8(defauts[i - 3]), p);
-        c.lab->setObjectName(QStringLiteral("labChampPerso") + QString::fromLatin1(n));
-        c.lst = combo(p, ("lst_ChampPerso" + n).constData(), 255, kHintPerso);
-        c.txt = memo(p, ("txt_ChampPerso" + n).constData(), 255, kHintPerso);
-        c.txt->hide();
-        c.btn = points(p, ("btn_ChampPerso" + n).constData());
-        c.btn->setToolTip(kHintPerso);
-        c.lab->setBuddy(c.lst);
+        champs[static_cast<std::size_t>(i)] =
+            construitChampPerso(p, i + 1, QString::fromUtf8(defauts[i - 3]));
     }
 
     grille->addWidget(etiquette(p, QStringLiteral("Robe"), txt_robe), 0, 0);
@@ -1012,25 +1005,25 @@ void FicheVin::MajChampsPerso() {
 void FicheVin::MajComboPerso() {
     for (int i = 0; i < 5; ++i) {
         ChampPerso& c = champs[static_cast<std::size_t>(i)];
-        if (c.lst->isHidden()) {
-            continue;
+        if (!c.lst->isHidden()) {
+            RemplitListe(c.lst, SqlValeursUtilisees(QStringLiteral("ChampPerso") + QString::number(i + 1)));
         }
-        const QString nom = QStringLiteral("ChampPerso") + QString::number(i + 1);
-        QStringList valeurs;
-        try {
-            RemplitChainesSQL(valeurs, QStringLiteral("SELECT DISTINCT ") + nom +
-                                           QStringLiteral(" FROM Vins WHERE (") + nom +
-                                           QStringLiteral(" <> '') ORDER BY ") + nom);
-        } catch (const data::EngineError& e) {
-            dialogs().error(TexteErreurSQL(nom, e.message()));
-        }
-        const QString texte = c.lst->currentText();
-        const bool modifiee = etat_.FicheModifiee;
-        c.lst->clear();
-        c.lst->addItems(valeurs);
-        c.lst->setEditText(texte);
-        etat_.FicheModifiee = modifiee;
     }
+}
+
+void FicheVin::RemplitListe(QComboBox* combo, const QString& sql) {
+    QStringList valeurs;
+    try {
+        RemplitChainesSQL(valeurs, sql);
+    } catch (const data::EngineError& e) {
+        dialogs().error(TexteErreurSQL(sql, e.message()));
+    }
+    const QString texte = combo->currentText();
+    const bool modifiee = etat_.FicheModifiee;
+    combo->clear();
+    combo->addItems(valeurs);
+    combo->setEditText(texte);
+    etat_.FicheModifiee = modifiee;
 }
 
 QWidget* FicheVin::premierChampPage(int page) const {

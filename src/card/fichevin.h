@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QComboBox;
 class QLabel;
 class QTableWidget;
 
@@ -177,6 +178,9 @@ class FicheVin final : public QWidget {
     // Custom fields: labels and presentations, value lists.
     void MajChampsPerso();
     void MajComboPerso();
+    // Refills a list of the card from a statement, keeping the text typed in
+    // it and the card's changed state.
+    void RemplitListe(QComboBox* combo, const QString& sql);
     static bool DonneTypeChampPerso(const QString& nom);
 
     // The first field of a page of tab_vin (0 to 3).
@@ -194,6 +198,8 @@ class FicheVin final : public QWidget {
 
   private:
     void construitIdentite();
+    // Custom field numero (1 to 5): label, list, memo and "..." button.
+    ChampPerso construitChampPerso(QWidget* parent, int numero, const QString& libelle);
     void construitCave();
     void construitDegustation();
     QWidget* construitMouvements(bool entree);

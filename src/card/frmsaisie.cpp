@@ -1,6 +1,7 @@
 #include "card/frmsaisie.h"
 
 #include "card/fichevin.h"
+#include "card/requetesfiche.h"
 #include "data/dialogservice.h"
 #include "data/paths.h"
 #include "data/programme.h"
@@ -340,14 +341,9 @@ void TfrmSaisie::FormCreate() {
     etat_.TousLesVins = true;
     etat_.ChaineSQLCourante = DonneFiltreQuantite(rechercheNom->mnuVinsEpuisesRechMulti->isChecked());
     // 8.
-    OuvreRequete(*qryAffiche_,
-                 QStringLiteral("SELECT * FROM RequeteInitiale AS TableSource ORDER BY Appellation, "
-                                "Nom, Type"));
+    RouvreAffichage();
     // 9.
-    RemplitListe(fiche->lst_region,
-                 QStringLiteral("SELECT DISTINCT Region FROM Appellations ORDER BY Region"));
-    RemplitListe(fiche->lst_appellation,
-                 QStringLiteral("SELECT DISTINCT Appellation FROM Appellations ORDER BY Appellation"));
+    RemplitListesAppellations();
     RemplitListe(infos->cboSelection, QStringLiteral("SELECT Nom FROM Selections ORDER BY Nom"));
     // 10.
     fiche->plan->ConstruitPlans(*qryModif_);
@@ -395,19 +391,12 @@ void TfrmSaisie::LitOptions() {
 }
 
 void TfrmSaisie::RemplitListe(QWidget* w, const QString& sql) {
-    auto* combo = qobject_cast<QComboBox*>(w);
-    QStringList valeurs;
-    try {
-        RemplitChainesSQL(valeurs, sql);
-    } catch (const data::EngineError& e) {
-        dialogs().error(TexteErreurSQL(sql, e.message()));
-    }
-    const QString texte = combo->currentText();
-    const bool modifiee = etat_.FicheModifiee;
-    combo->clear();
-    combo->addItems(valeurs);
-    combo->setEditText(texte);
-    etat_.FicheModifiee = modifiee;
+    fiche->RemplitListe(qobject_cast<QComboBox*>(w), sql);
+}
+
+void TfrmSaisie::RemplitListesAppellations() {
+    RemplitListe(fiche->lst_region, SqlRegions());
+    RemplitListe(fiche->lst_appellation, SqlAppellations());
 }
 
 void TfrmSaisie::Initialise() {
@@ -423,14 +412,9 @@ void TfrmSaisie::Initialise() {
 
 void TfrmSaisie::MajApresModif() {
     fiche->MajComboPerso();
-    RemplitListe(fiche->lst_nom,
-                 QStringLiteral("SELECT DISTINCT Nom FROM Vins WHERE (Nom <> '') ORDER BY Nom"));
-    RemplitListe(
-        fiche->lst_recoltant,
-        QStringLiteral("SELECT DISTINCT Recoltant FROM Vins WHERE (Recoltant <> '') ORDER BY Recoltant"));
-    RemplitListe(fiche->lst_qualitePrix,
-                 QStringLiteral("SELECT DISTINCT QualitePrix FROM Vins WHERE (QualitePrix "
-                                "<> '') ORDER BY QualitePrix"));
+    RemplitListe(fiche->lst_nom, SqlValeursUtilisees(QStringLiteral("Nom")));
+    RemplitListe(fiche->lst_recoltant, SqlValeursUtilisees(QStringLiteral("Recoltant")));
+    RemplitListe(fiche->lst_qualitePrix, SqlValeursUtilisees(QStringLiteral("QualitePrix")));
     ChargeListeVins();
     ChargeClassements();
     infos->statistiques->Maj_quantites(etat_.ChaineSQLCourante);

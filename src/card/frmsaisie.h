@@ -220,6 +220,8 @@ class TfrmSaisie final : public QMainWindow {
     void ChangeFocus(QWidget* ancien, QWidget* nouveau);
     bool FormKeyDown(QKeyEvent* event);
     void RemplitListe(QWidget* combo, const QString& sql);
+    // The card's region and appellation lists, refilled from Appellations.
+    void RemplitListesAppellations();
     void relieMouvements();
     bool filtreMouvements(QObject* watched, QEvent* event);
     // After a change of a list: the remaining stock, the plan, the card changed.

@@ -6,6 +6,7 @@
 #include "card/fichevin.h"
 #include "card/frmentreecave.h"
 #include "card/frmsaisie.h"
+#include "card/requetesfiche.h"
 
 #include "card/sablier.h"
 #include "card/valeursql.h"
@@ -46,10 +47,6 @@ bool ligneRemplie(const QTableWidget* g, int r) {
     }
     return false;
 }
-
-const QString kSqlAppellations =
-    QStringLiteral("SELECT DISTINCT Appellation FROM Appellations ORDER BY Appellation");
-const QString kSqlRegions = QStringLiteral("SELECT DISTINCT Region FROM Appellations ORDER BY Region");
 
 }  // namespace
 
@@ -139,9 +136,7 @@ QString TfrmSaisie::PositionSelectionnee() const {
 
 void TfrmSaisie::RouvreAffichage(const QString& cptr) {
     qryAffiche_->close();
-    OuvreRequete(
-        *qryAffiche_,
-        QStringLiteral("SELECT * FROM RequeteInitiale AS TableSource ORDER BY Appellation, Nom, Type"));
+    OuvreRequete(*qryAffiche_, SqlAffichage());
     bool ok = false;
     const qlonglong cle = cptr.toLongLong(&ok);
     if (ok && qryAffiche_->isActive()) {
@@ -372,11 +367,9 @@ void TfrmSaisie::lst_appellationExit(bool commeSortie) {
     }
     QStringList regions;
     try {
-        RemplitChainesSQL(regions,
-                          QStringLiteral("SELECT DISTINCT Region FROM Appellations ORDER BY Region;"));
+        RemplitChainesSQL(regions, SqlRegions());
     } catch (const data::EngineError& e) {
-        dialogs().error(TexteErreurSQL(
-            QStringLiteral("SELECT DISTINCT Region FROM Appellations ORDER BY Region;"), e.message()));
+        dialogs().error(TexteErreurSQL(SqlRegions(), e.message()));
     }
     ui::TfrmChoix choix(this);
     choix.lblChoix->setText(QStringLiteral("Sélectionner une région"));
@@ -387,8 +380,7 @@ void TfrmSaisie::lst_appellationExit(bool commeSortie) {
         ExecuteRequete(*qryModif_, QStringLiteral("INSERT INTO Appellations (Appellation, Region) VALUES (") +
                                        Quote(appellation) + QStringLiteral(", ") + Quote(regions[r - 1]) +
                                        QStringLiteral(")"));
-        RemplitListe(f.lst_region, kSqlRegions);
-        RemplitListe(f.lst_appellation, kSqlAppellations);
+        RemplitListesAppellations();
         f.lst_appellation->setEditText(appellation);
     } else {
         f.lst_appellation->setEditText({});

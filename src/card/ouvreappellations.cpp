@@ -34,10 +34,7 @@ void TfrmSaisie::btn_appellationsClick() {
 
     appellations::TfrmAppellations fenetre(this);
     if (fenetre.Execute() == -1) {
-        RemplitListe(fiche->lst_region,
-                     QStringLiteral("SELECT DISTINCT Region FROM Appellations ORDER BY Region"));
-        RemplitListe(fiche->lst_appellation,
-                     QStringLiteral("SELECT DISTINCT Appellation FROM Appellations ORDER BY Appellation"));
+        RemplitListesAppellations();
         // A renamed or reassigned appellation, a renamed region: the wine shown
         // is read again.
         const QString cptr = etat_.ModeNouveau ? QString() : CptrAffiche();
