@@ -12,6 +12,7 @@
 #include "options/hoteoptions.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QTreeView>
 
 namespace vinorium::card {
@@ -36,6 +37,12 @@ class HoteSaisie final : public options::HoteOptions {
         f_.infos->statistiques->FixeVieillissement(v.aBoire, v.attendre);
         ui::palette().ModeSaisie = v.modeSaisie;
         ui::AppliqueTheme(&f_, !e.ModeNouveau, false);
+        // The other windows open beside it (the label window) take the theme too.
+        for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+            if (fenetre != &f_ && fenetre->isVisible() && !fenetre->objectName().isEmpty()) {
+                ui::AppliqueTheme(fenetre, true, false);
+            }
+        }
     }
     void MajChampsPerso() override { f_.fiche->MajChampsPerso(); }
     void MajComboPerso() override { f_.fiche->MajComboPerso(); }

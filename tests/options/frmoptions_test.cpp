@@ -198,6 +198,11 @@ TEST_F(Options_, CtrlOOpensTheThreeTabsEveryControlNamedAndReachedByTab) {
 }
 
 TEST_F(Options_, ValidatingStoresEverythingAndRelabelsTheMainWindow) {
+    // Another window open beside the main window.
+    ui::FlatPanel voisine;
+    voisine.setObjectName(QStringLiteral("frmVoisine"));
+    voisine.show();
+    const QColor fondVegetal = voisine.palette().color(QPalette::Window);
     ScriptedDialogs dlg;
     ouvreOptions(dlg, [](TfrmOptions* f) {
         f->lstCouleurs->setFocus();
@@ -236,6 +241,8 @@ TEST_F(Options_, ValidatingStoresEverythingAndRelabelsTheMainWindow) {
     EXPECT_FALSE(e.ModeSaisie);
     EXPECT_FALSE(programme().ChoixBaseDemarrage);
     EXPECT_EQ(ui::palette().NomTheme, QStringLiteral("Café"));
+    EXPECT_EQ(voisine.palette().color(QPalette::Window), ui::palette().CouleurFond);
+    EXPECT_NE(voisine.palette().color(QPalette::Window), fondVegetal);
     EXPECT_EQ(w_->fiche->champs[0].lab->text(), QStringLiteral("Producteur d'or"));
     EXPECT_FALSE(w_->fiche->champs[1].lst->isVisible());
     EXPECT_TRUE(w_->fiche->champs[1].txt->isVisible());
