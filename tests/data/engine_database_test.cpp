@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/settingsstore.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -226,6 +227,85 @@ TEST_F(EngineDatabase, LongListsAndPatternsTakeLinearTime) {
     ASSERT_EQ(got.size(), 2);
     EXPECT_TRUE(got[1].startsWith("mardi 1 mars 2005mardi")) << got[1].left(40).toStdString();
     EXPECT_TRUE(got[1].endsWith("|1\u00A0234\u00A0567")) << got[1].right(40).toStdString();
+}
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// Runs SQLite statements on a file without the engine; returns the first
+// value of the last one's first row.
+QString rawSqlite(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    QString value;
+    const char* rest = sql;
+    while (rest && *rest) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, rest, -1, &st, &rest) != SQLITE_OK) {
+            value = QString::fromUtf8(sqlite3_errmsg(db));
+            break;
+        }
+        if (st && sqlite3_step(st) == SQLITE_ROW) {
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Opening a file and reading it leave it as it was, byte for byte: the views
+// of another program stay, and a cellar's out-of-date views of its stored
+// queries are written again only with a change of structure.
+TEST_F(EngineTest, OpeningAndReadingLeaveTheFileAsItWas) {
+    db_.close();
+    const QString other = file("autre.sqlite");
+    rawSqlite(other,
+              "CREATE TABLE T (x INTEGER, y TEXT); INSERT INTO T VALUES (1, 'un'), (2, 'deux');"
+              "CREATE VIEW V AS SELECT y FROM T WHERE x > 1;");
+    const QByteArray otherBefore = digest(other);
+    {
+        Database d;
+        d.open(other);
+        Query q(&d);
+        q.setSql("SELECT y FROM T WHERE x = 2");
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), "deux");
+    }
+    EXPECT_EQ(digest(other), otherBefore);
+    {
+        Database d;
+        d.open(other);
+        d.execute("INSERT INTO T (x, y) VALUES (3, 'trois')");
+        d.execute("CREATE TABLE U (z LONG)");
+    }
+    EXPECT_EQ(rawSqlite(other, "SELECT group_concat(y) FROM V"), "deux,trois");
+
+    db_.open(path());
+    exec(miniCellarDdl());
+    exec({"INSERT INTO Vins (Nom) VALUES ('A')"});
+    db_.createQueryDef("Q", "SELECT Nom FROM Vins WHERE Cptr = 1");
+    db_.createQueryDef("Q2", "SELECT Nom + '!' AS n FROM Q");
+    db_.close();
+    rawSqlite(path(), "DROP VIEW Q; CREATE VIEW Q AS SELECT 'périmée' AS Nom");
+    const QByteArray stale = digest(path());
+    db_.open(path());
+    EXPECT_EQ(rows("SELECT n FROM Q2"), QStringList({"n", "A!"}));
+    db_.beginTransaction();
+    db_.execute("UPDATE Vins SET Nom = 'B'");
+    db_.rollback();
+    EXPECT_EQ(rows("SELECT Nom FROM Q"), QStringList({"Nom", "A"}));
+    db_.close();
+    EXPECT_EQ(digest(path()), stale);
+    db_.open(path());
+    exec({"CREATE TABLE W (x LONG)"});
+    db_.close();
+    EXPECT_FALSE(rawSqlite(path(), "SELECT sql FROM sqlite_master WHERE name = 'Q'").contains("périmée"));
+    db_.open(path());
+    EXPECT_EQ(rows("SELECT n FROM Q2"), QStringList({"n", "A!"}));
 }
 
 TEST_F(EngineDatabase, QueryObjectReadsRowsForwardAndBack) {

@@ -394,6 +394,23 @@ void DatabasePrivate::checkSchema() {
     }
     if (version != schemaVersion) {
         loadCatalog();
+        return;
+    }
+    if (temporaryViews) {
+        // A rolled back transaction takes the temporary views with it.
+        if (!temporaryStmt &&
+            sqlite3_prepare_v3(db, "PRAGMA temp.schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                               &temporaryStmt, nullptr) != SQLITE_OK) {
+            throw EngineError(sqliteMessage(db, sqlite3_errcode(db)));
+        }
+        int temp = -1;
+        if (sqlite3_step(temporaryStmt) == SQLITE_ROW) {
+            temp = sqlite3_column_int(temporaryStmt, 0);
+        }
+        sqlite3_reset(temporaryStmt);
+        if (temp != temporaryVersion) {
+            loadCatalog();
+        }
     }
 }
 
@@ -490,7 +507,7 @@ QString viewSql(const QueryPlan& p) {
 
 }  // namespace
 
-void DatabasePrivate::loadCatalog() {
+void DatabasePrivate::loadCatalog(bool writeViews) {
     cache.clear();
     shapes.clear();
     dropIdleStatements();
@@ -580,30 +597,84 @@ void DatabasePrivate::loadCatalog() {
             views.insert(lower(v.text(0)), v.text(1));
         }
     }
+    // Views that are no stored query (a file made by another program) are
+    // not the engine's: they stay as they are.
     bool stale = false;
     for (const QueryPlan& p : plans) {
         auto it = views.find(lower(p.name));
         if (p.ok ? (it == views.end() || it.value() != viewSql(p)) : it != views.end()) {
             stale = true;
         }
-        views.remove(lower(p.name));
     }
     catalog = std::move(fresh);
-    if ((stale || !views.isEmpty()) && !sqlite3_db_readonly(db, "main")) {
+    if (stale && writeViews) {
         rebuildViews();
+    } else if (stale) {
+        makeTemporaryViews();
+    } else if (temporaryViews) {
+        dropTemporaryViews();
     }
 }
 
-void DatabasePrivate::rebuildViews() {
-    QStringList existing;
-    {
-        Statement v(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
-        while (v.step()) {
-            existing << v.text(0);
+QStringList DatabasePrivate::queryViewsInFile() {
+    QStringList names;
+    Statement v(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+    while (v.step()) {
+        const QString name = v.text(0);
+        if (catalog.queryText.contains(lower(name))) {
+            names << name;
         }
     }
-    for (const QString& name : existing) {
-        exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(jetsql::quoteIdentifier(name)));
+    return names;
+}
+
+void DatabasePrivate::dropTemporaryViews() {
+    QStringList names;
+    {
+        Statement v(db, QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'view'"));
+        while (v.step()) {
+            names << v.text(0);
+        }
+    }
+    for (const QString& name : names) {
+        exec(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(jetsql::quoteIdentifier(name)));
+    }
+    temporaryViews = false;
+    temporaryVersion = -1;
+}
+
+void DatabasePrivate::makeTemporaryViews() {
+    dropTemporaryViews();
+    std::vector<QueryPlan> plans = planQueries(catalog);
+    for (QueryPlan& p : plans) {
+        if (!p.ok) {
+            continue;
+        }
+        try {
+            exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(jetsql::quoteIdentifier(p.name), p.tr.sql));
+        } catch (const EngineError& e) {
+            CatalogSource src;
+            src.name = p.name;
+            src.isQuery = true;
+            src.brokenMessage =
+                QStringLiteral("La requête %1 ne peut pas être exécutée : %2").arg(p.name, e.message());
+            catalog.sources[lower(p.name)] = src;
+        }
+    }
+    temporaryViews = true;
+    Statement v(db, QStringLiteral("PRAGMA temp.schema_version"));
+    temporaryVersion = v.step() ? v.integer(0) : -1;
+    cache.clear();
+    shapes.clear();
+    dropIdleStatements();
+}
+
+void DatabasePrivate::rebuildViews() {
+    if (temporaryViews) {
+        dropTemporaryViews();
+    }
+    for (const QString& name : queryViewsInFile()) {
+        exec(QStringLiteral("DROP VIEW IF EXISTS main.%1").arg(jetsql::quoteIdentifier(name)));
     }
     std::vector<QueryPlan> plans = planQueries(catalog);
     for (QueryPlan& p : plans) {
@@ -808,6 +879,7 @@ PreparedRows DatabasePrivate::runStatement(const QString& sql, bool wantRows, in
                 const QByteArray n = name.toUtf8();
                 sqlite3_bind_text(del.get(), 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
                 del.step();
+                exec(QStringLiteral("DROP VIEW IF EXISTS main.%1").arg(jetsql::quoteIdentifier(name)));
                 catalog.queryOrder.removeAll(name);
                 catalog.queryText.remove(lower(name));
                 rebuildViews();
@@ -929,15 +1001,11 @@ void DatabasePrivate::structureChange(const Translation& tr) {
     detachQueries();
     atomically([&] {
         if (tr.dropsViewsFirst) {
-            QStringList existing;
-            {
-                Statement v(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
-                while (v.step()) {
-                    existing << v.text(0);
-                }
+            if (temporaryViews) {
+                dropTemporaryViews();
             }
-            for (const QString& name : existing) {
-                exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(jetsql::quoteIdentifier(name)));
+            for (const QString& name : queryViewsInFile()) {
+                exec(QStringLiteral("DROP VIEW IF EXISTS main.%1").arg(jetsql::quoteIdentifier(name)));
             }
         }
         if (tr.kind == jetsql::Statement::Kind::AlterDropColumn) {
@@ -967,7 +1035,7 @@ void DatabasePrivate::structureChange(const Translation& tr) {
         }
         exec(tr.sql);
         // Reading the new structure re-creates the views of the stored queries.
-        loadCatalog();
+        loadCatalog(true);
     });
 }
 
@@ -1128,6 +1196,12 @@ void Database::close() {
         sqlite3_finalize(d_->schemaStmt);
         d_->schemaStmt = nullptr;
     }
+    if (d_->temporaryStmt) {
+        sqlite3_finalize(d_->temporaryStmt);
+        d_->temporaryStmt = nullptr;
+    }
+    d_->temporaryViews = false;
+    d_->temporaryVersion = -1;
     if (d_->db) {
         sqlite3_close_v2(d_->db);
         d_->db = nullptr;

@@ -52,6 +52,12 @@ struct DatabasePrivate {
     EngineCatalog catalog;
     int schemaVersion = -1;
     sqlite3_stmt* schemaStmt = nullptr;
+    // The views of the stored queries live in the connection's temporary
+    // schema while those in the file are out of date (the file is written
+    // only by a statement that changes its structure).
+    bool temporaryViews = false;
+    int temporaryVersion = -1;
+    sqlite3_stmt* temporaryStmt = nullptr;
     QHash<QString, std::shared_ptr<jetsql::Translation>> cache;
     // Translations of statement shapes (literals lifted out as parameters).
     bool useShapes = true;
@@ -73,10 +79,18 @@ struct DatabasePrivate {
 
     void checkOpen() const;
     void checkSchema();
-    void loadCatalog();
-    // Drops every view and creates again those of the stored queries that
-    // translate (the others stay in the catalog, failing when used).
+    // Reads the schema. The views of the stored queries must be those of
+    // their current translations: when those in the file are not, they are
+    // written again if writeViews (a structure change under way), otherwise
+    // made as temporary views of this connection, the file left untouched.
+    void loadCatalog(bool writeViews = false);
+    // Drops the views of the stored queries (and any temporary ones) and
+    // creates again those that translate (the others stay in the catalog,
+    // failing when used). Views that are no stored query are left alone.
     void rebuildViews();
+    void makeTemporaryViews();
+    void dropTemporaryViews();
+    QStringList queryViewsInFile();
     void ensureQueryTable();
     void exec(const QString& sqlite);
     // Detaches every open query from its statement (reads its remaining rows),
