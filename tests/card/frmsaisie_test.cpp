@@ -249,6 +249,43 @@ TEST_F(Saisie_, LoadingAWineFillsEveryControlAndClosingAsksNothing) {
     EXPECT_TRUE(w->close());
 }
 
+TEST_F(Saisie_, TheFieldTableMapsEveryWineFieldOntoItsControl) {
+    auto w = ouvre();
+    FicheVin& f = *w->fiche;
+    w->ChargeVin(QString::number(margaux_));
+    const EnregistrementVin vin = f.LitEnregistrement();
+    // One value per field of the table, each read from its control as the card shows it.
+    struct Cas {
+        const char* colonne;
+        const char* valeur;
+        const char* libelle;  // in the criteria of a search
+    };
+    for (const Cas& c :
+         {Cas{"Nom", "Château Margaux", "Nom"}, Cas{"Millesime", "2005", "Millesime"},
+          Cas{"Type", "Autre", "Type"}, Cas{"Conditionnement", "Standard ", "Conditionnement"},
+          Cas{"Prix", "7,50", "Prix"}, Cas{"Offert", "-1", "Offert"}, Cas{"Vrac", "0", "Vrac"},
+          Cas{"ChampPerso3", "Rang 2", "ChampPerso3"}, Cas{"QualitePrix", "Excellent", "QualitePrix"},
+          Cas{"BoireAvant", "2030", "BoireAvant"}, Cas{"QuantiteRestante", "4", "QuantiteRestante"}}) {
+        const ChampVin* champ = ChampDeColonne(QString::fromLatin1(c.colonne));
+        ASSERT_NE(champ, nullptr) << c.colonne;
+        EXPECT_EQ(vin.value(QString::fromLatin1(c.colonne)).toStdString(), std::string(c.valeur))
+            << c.colonne;
+        EXPECT_EQ(LibelleCritere(*champ).toStdString(), std::string(c.libelle));
+    }
+    EXPECT_EQ(vin.size(), static_cast<qsizetype>(ChampsVin().size()));
+    // Every field writes back what it reads, and emptying leaves each one blank.
+    for (const ChampVin& champ : ChampsVin()) {
+        ASSERT_NE(f.Controle(champ), nullptr) << champ.controle;
+        f.EcritChamp(champ, f.LitChamp(champ));
+        EXPECT_EQ(f.LitChamp(champ), vin.value(QString::fromLatin1(champ.colonne))) << champ.colonne;
+    }
+    w->EffaceVin();
+    for (const ChampVin& champ : ChampsVin()) {
+        EXPECT_EQ(f.LitChamp(champ).toStdString(), champ.genre == GenreChamp::Bascule ? "1" : "")
+            << champ.colonne;
+    }
+}
+
 TEST_F(Saisie_, EmptyingTheCardClearsEveryFieldAndReturnsToTheNewMode) {
     auto w = ouvre();
     FicheVin& f = *w->fiche;
