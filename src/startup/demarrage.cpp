@@ -6,6 +6,7 @@
 #include "data/programme.h"
 #include "data/requetes.h"
 #include "data/settingsstore.h"
+#include "livre/generateurlivre.h"
 #include "reports/apercu/apercuprogramme.h"
 #include "startup/frmsplash.h"
 #include "ui/application.h"
@@ -161,6 +162,8 @@ int Demarre(QApplication& app) {
     ui::initialiseApplication(app, kVinorium);
     // Every report and printed graph is previewed in the program's own window.
     reports::apercu::InstalleApercu();
+    // The report window's "Visualiser / imprimer" lays out the cellar report.
+    livre::InstalleGenerateurLivre();
     return Execute();
 }
 
