@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QApplication>
+#include "ui/sablier.h"
 
 namespace vinorium::card {
 
-// The hourglass while an action runs, restored on every way out.
-class Sablier {
-  public:
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-    Sablier(const Sablier&) = delete;
-    Sablier& operator=(const Sablier&) = delete;
-};
+// The card's actions use the program's one hourglass.
+using Sablier = ui::Sablier;
 
 }  // namespace vinorium::card

@@ -7,6 +7,7 @@
 #include "reports/peinture.h"
 #include "ui/accessibility.h"
 #include "ui/flatcontrols.h"
+#include "ui/sablier.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -27,15 +28,6 @@ namespace vinorium::reports::apercu {
 namespace {
 
 const QString kApercu = QStringLiteral("Aperçu avant impression");
-
-// The hourglass while the report is printed or saved.
-class Sablier {
-  public:
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-    Sablier(const Sablier&) = delete;
-    Sablier& operator=(const Sablier&) = delete;
-};
 
 }  // namespace
 
@@ -386,7 +378,7 @@ void TfrmPreview::btnPrintClick() {
     QString erreur;
     bool ok = false;
     {
-        Sablier sablier;
+        ui::Sablier sablier;
         ok = ImprimeDocument(*travail_->document(), imprimante, &erreur);
     }
     if (versFichier) {
@@ -431,7 +423,7 @@ void TfrmPreview::btnSaveClick() {
     QString erreur;
     bool ok = false;
     {
-        Sablier sablier;
+        ui::Sablier sablier;
         travail_->acheve();
         ok = EnregistreDocument(*travail_->document(), *format, fichier, &erreur);
     }
@@ -453,7 +445,7 @@ void TfrmPreview::btnOpenClick() {
     QString erreur;
     std::shared_ptr<Document> document;
     {
-        Sablier sablier;
+        ui::Sablier sablier;
         document = LitFichierEtat(*choisi, &erreur);
     }
     if (!document) {
