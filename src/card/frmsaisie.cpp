@@ -473,29 +473,39 @@ void TfrmSaisie::ChargeListeSQLsEntreesSorties(const QString& cptr) {
                      "[Sortie cave].QuantiteEntreeSortie, [Sortie cave].PositionEntreeSortie, "
                      "[Sortie cave].CommentaireEntreeSortie FROM [Sortie cave] WHERE [Sortie cave].Cptr = ") +
                      cptr + QStringLiteral(" ORDER BY [Sortie cave].DateEntreeSortie DESC"));
-    for (QTableWidget* g : {fiche->lst_entrees, fiche->lst_sorties}) {
-        g->clearContents();
-        g->setRowCount(0);
-    }
+    Mouvements mouvements;
     while (qryModif_->isActive() && !qryModif_->eof()) {
         const qlonglong q = qryModif_->field(QStringLiteral("QuantiteEntreeSortie")).asInteger();
-        if (q != 0) {
-            QTableWidget* g = q < 0 ? fiche->lst_sorties : fiche->lst_entrees;
-            const int r = g->rowCount();
-            g->insertRow(r);
+        if (q != 0) {  // the placeholder of a wine without entries is not shown
             const QDateTime date = qryModif_->field(QStringLiteral("DateEntreeSortie")).asDateTime();
-            const QStringList cellules{
-                date.isValid() ? QLocale().toString(date.date(), QLocale::ShortFormat) : QString(),
-                QString::number(q < 0 ? -q : q),
-                qryModif_->field(QStringLiteral("PositionEntreeSortie")).asString(),
-                qryModif_->field(QStringLiteral("CommentaireEntreeSortie")).asString()};
-            for (int c = 0; c < 4; ++c) {
-                g->setItem(r, c, new QTableWidgetItem(cellules[c]));
-            }
+            mouvements.append(
+                {q < 0 ? Sens::Sortie : Sens::Entree,
+                 date.isValid() ? QLocale().toString(date.date(), QLocale::ShortFormat) : QString(),
+                 static_cast<int>(q < 0 ? -q : q),
+                 qryModif_->field(QStringLiteral("PositionEntreeSortie")).asString(),
+                 qryModif_->field(QStringLiteral("CommentaireEntreeSortie")).asString()});
         }
         qryModif_->next();
     }
     qryModif_->close();
+    AfficheMouvements(mouvements);
+}
+
+void TfrmSaisie::AfficheMouvements(const Mouvements& mouvements) {
+    for (QTableWidget* g : {fiche->lst_entrees, fiche->lst_sorties}) {
+        g->clearContents();
+        g->setRowCount(0);
+    }
+    for (const Mouvement& m : mouvements) {
+        QTableWidget* g = m.sens == Sens::Sortie ? fiche->lst_sorties : fiche->lst_entrees;
+        const int r = g->rowCount();
+        g->insertRow(r);
+        const QStringList cellules{m.date, QString::number(m.quantite), m.position, m.commentaire};
+        for (int c = 0; c < 4; ++c) {
+            g->setItem(r, c, new QTableWidgetItem(cellules[c]));
+        }
+    }
+    // An empty list shows one blank row.
     for (QTableWidget* g : {fiche->lst_entrees, fiche->lst_sorties}) {
         if (g->rowCount() == 0) {
             g->setRowCount(1);

@@ -183,6 +183,9 @@ class TfrmSaisie final : public QMainWindow {
     // then those of the exits list (the grids show them; the counts and checks
     // of card/stock.h answer from them).
     Mouvements MouvementsCarte() const;
+    // Shows movements in the two lists: entries in one, exits in the other,
+    // each in the order given.
+    void AfficheMouvements(const Mouvements& mouvements);
     // The index in MouvementsCarte of a row of one of the two lists; -1 for
     // none or a blank row.
     int IndexMouvement(const QTableWidget* liste, int ligne) const;
