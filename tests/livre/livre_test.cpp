@@ -264,6 +264,28 @@ TEST_F(CaveLivre, LignesCouleursEtIcones) {
     }
 }
 
+// A report over several pages: the column headers come again at the top of
+// each new page only when asked, the footer numbers every page.
+TEST_F(CaveLivre, EnTetesSurChaquePage) {
+    for (int i = 0; i < 70; ++i) {
+        const int cptr = cellar_->addWine({.nom = QStringLiteral("Vin %1").arg(i, 2, 10, QLatin1Char('0'))});
+        cellar_->addMovement(cptr, QDate(2022, 1, 1), 1);
+    }
+    for (const bool rupture : {true, false}) {
+        DefinitionLivre d = sansPosition(definition());
+        d.rupture = rupture;
+        const Rendu r = rend(d);
+        ASSERT_GE(r.document->nombrePages(), 2);
+        int repetees = 0;
+        for (const auto& [page, bande] : r.document->bandes(QStringLiteral("bndColonnes"))) {
+            repetees += bande->repetee ? 1 : 0;
+            EXPECT_EQ(bande->repetee, page > 0);
+        }
+        EXPECT_EQ(repetees, rupture ? r.document->nombrePages() - 1 : 0);
+        EXPECT_NE(texte(*r.document, QStringLiteral("Page 2"), 1), nullptr);
+    }
+}
+
 // The first page as a picture: the title's bars, a group's line and a
 // line's colour strip at their places and in their colours.
 TEST_F(CaveLivre, ImageDePage) {
