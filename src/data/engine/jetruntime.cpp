@@ -819,6 +819,11 @@ int registerJetRuntime(sqlite3* db) {
         {"jet_format", -1, jetFormat, true},
         {"jet_datevalue", 1, jetDateValue, true},
         {"jet_now", 0, jetNow, false},
+        // Now() as the translator writes it: read once per run of a statement,
+        // as Jet reads it. Marked deterministic, an expression of it alone (the
+        // statistics' window of months) is computed once per run, not once per
+        // row; jet_now itself stays out of index expressions.
+        {"jet_now_run", 0, jetNow, true},
         {"jet_val", 1, jetVal, true},
         {"jet_int", 1, jetInt, true},
         {"jet_num", 1, jetNum, true},

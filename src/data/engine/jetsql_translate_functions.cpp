@@ -87,8 +87,8 @@ const JetFunction kFunctions[] = {
     {"CHR$",          1, 1, F::Call,         "v",   "char",                               kText,   nullptr},
     {"ASC",           1, 1, F::Call,         "v",   "unicode",                            kNumber, nullptr},
     // Dates
-    {"NOW",           0, 0, F::Call,         "v",   "jet_now",                            kDate,   nullptr},
-    {"DATE",          0, 0, F::Template,     "v",   "jet_datevalue(jet_now())",           kDate,   nullptr},
+    {"NOW",           0, 0, F::Call,         "v",   "jet_now_run",                        kDate,   nullptr},
+    {"DATE",          0, 0, F::Template,     "v",   "jet_datevalue(jet_now_run())",       kDate,   nullptr},
     {"DATEVALUE",     1, 1, F::Call,         "v",   "jet_datevalue",                      kDate,   nullptr},
     {"CDATE",         1, 1, F::Call,         "v",   "jet_cdate",                          kDate,   nullptr},
     {"CVDATE",        1, 1, F::Call,         "v",   "jet_cdate",                          kDate,   nullptr},
