@@ -6,6 +6,7 @@
 
 #include "reports/peinture.h"
 #include "support/grab.h"
+#include "support/scripteddialogs.h"
 
 #include <QImage>
 
@@ -284,6 +285,24 @@ TEST_F(CaveLivre, EnTetesSurChaquePage) {
         EXPECT_EQ(repetees, rupture ? r.document->nombrePages() - 1 : 0);
         EXPECT_NE(texte(*r.document, QStringLiteral("Page 2"), 1), nullptr);
     }
+}
+
+// A selection the engine refuses: each failing statement says so once, and
+// the report still prints its title and footer, without lines.
+TEST_F(CaveLivre, SelectionRefusee) {
+    vinorium::test::ScriptedDialogs dlg;
+    for (int i = 0; i < 5; ++i) {
+        dlg.expectMessage(QStringLiteral("Erreur SQL"), DialogService::Answer::Ok);
+    }
+    DefinitionLivre d = sansPosition(definition());
+    d.selection = true;
+    d.selectionCourante = QStringLiteral("(ColonneInconnue = 1");
+    const Rendu r = rend(d);
+    EXPECT_TRUE(dlg.done());
+    ASSERT_EQ(r.document->nombrePages(), 1);
+    EXPECT_TRUE(textes(*r.document, QStringLiteral("bndDetail")).empty());
+    EXPECT_NE(texte(*r.document, QStringLiteral("Liste des Vins")), nullptr);
+    EXPECT_NE(texte(*r.document, QStringLiteral("Page 1")), nullptr);
 }
 
 // The first page as a picture: the title's bars, a group's line and a
