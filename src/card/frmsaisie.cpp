@@ -873,6 +873,14 @@ void TfrmSaisie::relieActions() {
         bouton->setEnabled(true);
         connect(bouton, &QToolButton::clicked, this, action);
     }
+    // The plan editor (Ctrl+P); the card's plans are rebuilt when it closes.
+    btn_plan->setEnabled(true);
+    connect(btn_plan, &QToolButton::clicked, fiche->plan, &plan::PlanFiche::Personnalise);
+    connect(fiche->plan, &plan::PlanFiche::planReconstruit, this, [this] {
+        AffichePositions();
+        fiche->plan->PeintCellules();
+        listeVins->refreshListView();
+    });
     // The report window (Ctrl+E); the list is refreshed when it closes.
     btn_etats->setEnabled(true);
     connect(btn_etats, &QToolButton::clicked, this, [this] {

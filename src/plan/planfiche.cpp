@@ -1,11 +1,16 @@
 #include "plan/planfiche.h"
 
+#include "data/engine/query.h"
+#include "data/programme.h"
+#include "plan/frmplan.h"
+
 #include "ui/controles.h"
 #include "ui/flatcontrols.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace vinorium::plan {
@@ -63,6 +68,7 @@ PlanFiche::PlanFiche(QWidget* pageCave, QWidget* hotePopup) : QObject(pageCave) 
     lblPersonnalisePlan->setCursor(Qt::PointingHandCursor);
     lblPersonnalisePlan->adjustSize();
     lblPersonnalisePlan->move(30, 57);
+    lblPersonnalisePlan->installEventFilter(this);
     cadre->addWidget(grp_Position, 1);
 
     auto* modes = new QVBoxLayout;
@@ -118,6 +124,22 @@ void PlanFiche::ConstruitPlans(data::Query& query) {
     pnlPositionEntreeSortie->raise();
     ui::AfficheNumerosPlan(pnlPlanEntreeSortie, true);
     ui::AfficheNumerosPlan(grp_Position, btnNumPlan->isChecked());
+}
+
+void PlanFiche::Personnalise() {
+    OuvrePlanDeCave(pnlPlan->window());
+    data::Query query(&programme().dbBase);
+    ConstruitPlans(query);
+    emit planReconstruit();
+}
+
+bool PlanFiche::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblPersonnalisePlan && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Personnalise();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PlanFiche::ajustePlan() {

@@ -57,6 +57,17 @@ class PlanFiche final : public QObject {
     void PeintCellules();
     // Hides the pop-up plan.
     void CachePopup();
+    // Opens the plan editor (the main window's plan button, a click on the
+    // invitation to draw the plan), then rebuilds both plans from the table,
+    // saved or not, and says so.
+    void Personnalise();
+
+  signals:
+    // Both plans were rebuilt: the wine's positions are to be shown again.
+    void planReconstruit();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ajustePlan();

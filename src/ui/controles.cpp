@@ -95,6 +95,22 @@ void CouleurCaseACocher(FlatCheckBox* check) {
     check->setFontColor(check->isChecked() ? palette().CouleurAccent : palette().CouleurMoyenne);
 }
 
+FlatSpeedButton* CreeCellulePlan(QWidget* panel, int indexe, const QRect& geometrie, bool groupe) {
+    auto* cell = new FlatSpeedButton(panel);
+    cell->setObjectName(QStringLiteral("btn_Position") + QString::number(indexe));
+    cell->setGeometry(geometrie);
+    SetTag(cell, indexe);
+    cell->setProperty(kComposantDuPanneau, true);
+    cell->setColorDown(palette().CouleurTexte);
+    cell->setColorFocused(palette().CouleurMoyenne);
+    cell->setColorHighLight(kCouleurSurbrillance);
+    cell->setFont(QFont(QStringLiteral("Arial"), 7));
+    cell->setAllowAllUp(true);
+    cell->setGroupIndex(groupe ? 1 : indexe);
+    cell->setAccessibleName(QStringLiteral("Position ") + QString::number(indexe));
+    return cell;
+}
+
 void ConstruitPlan(data::Query& query, QWidget* panel, bool groupe,
                    const std::function<void(FlatSpeedButton*)>& clic, QMenu* menu) {
     const QList<QObject*> children = panel->children();
@@ -112,21 +128,13 @@ void ConstruitPlan(data::Query& query, QWidget* panel, bool groupe,
     int cellules = 0;
     while (query.isActive() && !query.eof()) {
         const int indexe = static_cast<int>(query.field(QStringLiteral("Indexe")).asInteger());
-        auto* cell = new FlatSpeedButton(panel);
-        cell->setObjectName(QStringLiteral("btn_Position") + QString::number(indexe));
-        cell->setGeometry(static_cast<int>(query.field(QStringLiteral("Gauche")).asInteger()) + decalage,
-                          static_cast<int>(query.field(QStringLiteral("Haut")).asInteger()),
-                          static_cast<int>(query.field(QStringLiteral("Largeur")).asInteger()),
-                          static_cast<int>(query.field(QStringLiteral("Hauteur")).asInteger()));
-        SetTag(cell, indexe);
-        cell->setProperty(kComposantDuPanneau, true);
-        cell->setColorDown(palette().CouleurTexte);
-        cell->setColorFocused(palette().CouleurMoyenne);
-        cell->setColorHighLight(kCouleurSurbrillance);
-        cell->setFont(QFont(QStringLiteral("Arial"), 7));
-        cell->setAllowAllUp(true);
-        cell->setGroupIndex(groupe ? 1 : indexe);
-        cell->setAccessibleName(QStringLiteral("Position ") + QString::number(indexe));
+        auto* cell = CreeCellulePlan(
+            panel, indexe,
+            QRect(static_cast<int>(query.field(QStringLiteral("Gauche")).asInteger()) + decalage,
+                  static_cast<int>(query.field(QStringLiteral("Haut")).asInteger()),
+                  static_cast<int>(query.field(QStringLiteral("Largeur")).asInteger()),
+                  static_cast<int>(query.field(QStringLiteral("Hauteur")).asInteger())),
+            groupe);
         if (planMouvements) {
             cell->setToolTip(QStringLiteral("Position ") + QString::number(indexe));
         }

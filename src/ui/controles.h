@@ -13,6 +13,7 @@ class QComboBox;
 class QListWidget;
 class QMenu;
 class QRadioButton;
+class QRect;
 class QTableWidget;
 class QUrl;
 class QWidget;
@@ -56,6 +57,10 @@ void CouleurCaseACocher(FlatCheckBox* check);
 // cells' context menu (the wine card's plan only).
 void ConstruitPlan(data::Query& query, QWidget* panel, bool groupe,
                    const std::function<void(FlatSpeedButton*)>& clic = {}, QMenu* menu = nullptr);
+// One cell button of a plan panel, as ConstruitPlan makes them: named
+// "btn_Position" + its number, tagged with it, in the plan colours; with
+// groupe the cells of the panel form one group of which at most one is down.
+FlatSpeedButton* CreeCellulePlan(QWidget* panel, int indexe, const QRect& geometrie, bool groupe);
 // Shows the position numbers on the cells, or clears them.
 void AfficheNumerosPlan(QWidget* panel, bool afficher);
 
