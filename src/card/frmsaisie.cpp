@@ -8,6 +8,7 @@
 #include "data/requetes.h"
 #include "data/settingsstore.h"
 #include "etats/ouvertureetats.h"
+#include "graphes/frmgraph.h"
 #include "navigation/arbreclassements.h"
 #include "navigation/historique.h"
 #include "navigation/infobulles.h"
@@ -890,6 +891,16 @@ void TfrmSaisie::relieActions() {
                                      {etat_.LargeurTranchePrix, etat_.AnneesABoire, etat_.AnneesAttendre}},
                                     listeVins->NombreLignes() == 0);
         listeVins->refreshListView();
+    });
+    // The graph window (Ctrl+G) hides this window until it closes.
+    btn_graph->setEnabled(true);
+    connect(btn_graph, &QToolButton::clicked, this, [this] {
+        SimulerSortieChamp();
+        graphes::OuvreGenerateurGraphiques(
+            {this,
+             etat_.ChaineSQLCourante,
+             {etat_.LargeurTranchePrix, etat_.AnneesABoire, etat_.AnneesAttendre}},
+            listeVins->NombreLignes() == 0);
     });
 }
 

@@ -72,15 +72,19 @@ bool EtatsEnregistres::PeutCharger(const QString& nom) {
 }
 
 bool EtatsEnregistres::Supprime(const QString& nom, const QStringList& noms) {
+    const bool graphique = type_ == QLatin1String("Graphique");
     if (nom.trimmed().isEmpty()) {
-        dialogs().warning(QStringLiteral("Choisissez un état à supprimer"));
+        dialogs().warning(graphique ? QStringLiteral("Choisissez un graphique à supprimer")
+                                    : QStringLiteral("Choisissez un état à supprimer"));
         return false;
     }
     if (!Contient(noms, nom)) {
-        dialogs().warning(QStringLiteral("Cet état n'existe pas"));
+        dialogs().warning(graphique ? QStringLiteral("Ce graphique n'existe pas")
+                                    : QStringLiteral("Cet état n'existe pas"));
         return false;
     }
-    if (dialogs().ask(QStringLiteral("Voulez-vous vraiment supprimer cet état ?"),
+    if (dialogs().ask(graphique ? QStringLiteral("Voulez-vous vraiment supprimer ce graphique ?")
+                                : QStringLiteral("Voulez-vous vraiment supprimer cet état ?"),
                       DialogService::Buttons::OkCancel) != DialogService::Answer::Ok) {
         return false;
     }
