@@ -383,8 +383,8 @@ void ConstruitTitre(Bande& b) {
     b.ajouteLibelle(QStringLiteral("lblBouteilles"), {158, 53, 80, 16}, QStringLiteral("Bouteilles"), entete,
                     kRougeSombre)
         .tag = 1;
-    NombreADroite(b, QStringLiteral("txtVinTotal"), 22, 53, 60, 16, entete, kRougeSombre, 1);
-    NombreADroite(b, QStringLiteral("txtBouteilleTotal"), 156, 53, 60, 16, entete, kRougeSombre, 1);
+    NombreADroite(b, QStringLiteral("txtVinTotal"), 10, 53, 60, 16, entete, kRougeSombre, 1);
+    NombreADroite(b, QStringLiteral("txtBouteilleTotal"), 150, 53, 60, 16, entete, kRougeSombre, 1);
     const QFont compte = Arial(7);
     for (const TypeStat& t : kTypesStat) {
         const QString suffixe = QString::fromUtf8(t.suffixe);
