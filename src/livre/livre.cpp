@@ -406,9 +406,10 @@ void ConstruitTitre(Bande& b) {
         const char* unite;
         int haut;
     } lignes[] = {
+        // The captions as the printed reports have always read, slips of the pen included.
         {"Appellations", "Appellations : ", "labAppellation", "appellations", 73},
         {"Valeur", "Valeur :", "labValeur", "€", 85},
-        {"Prete", "Prêtes à boire : ", "labPrete", "bouteilles", 97},
+        {"Prete", "Prêtes à boire : ", "labPrete", "bouteillles", 97},
     };
     for (const auto& l : lignes) {
         const QString nom = QString::fromUtf8(l.nom);
