@@ -461,7 +461,7 @@ void FicheVin::construitIdentite() {
     tab_vin->addTab(pnl_sorties, QStringLiteral("&Sorties"));
     fond->addWidget(tab_vin, 1);
 
-    // Tab order of the description: the identity part, the page tabs, then the
+    // The card's Tab order: the identity part, the page tabs, then the
     // pages (only the page shown is reached; Tab from its last field leaves the
     // card). The tab bar stands for the tab control: a control and the controls
     // inside it never both take a place of their own in the order.
