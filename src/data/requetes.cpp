@@ -12,7 +12,8 @@ QString TexteErreurSQL(const QString& sql, const QString& message) {
     return QStringLiteral("Erreur SQL : ") + sql + QStringLiteral("\n\r") + message;
 }
 
-bool ExecuteTransaction(data::Database& db, const std::function<void(QString& instruction)>& corps) {
+bool ExecuteTransaction(data::Database& db, const std::function<void(QString& instruction)>& corps,
+                        const QString& avantErreur) {
     QString instruction = QStringLiteral("BEGIN TRANSACTION");
     try {
         db.beginTransaction();
@@ -28,7 +29,7 @@ bool ExecuteTransaction(data::Database& db, const std::function<void(QString& in
                 // The error shown below is the one that matters.
             }
         }
-        dialogs().error(TexteErreurSQL(instruction, e.message()));
+        dialogs().error(avantErreur + TexteErreurSQL(instruction, e.message()));
         return false;
     }
 }

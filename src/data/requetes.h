@@ -28,8 +28,10 @@ QString TexteErreurSQL(const QString& sql, const QString& message);
 // transaction is rolled back, the failing statement's error box is shown once
 // and the answer is false. Every write of several statements that must stand
 // or fall together (a wine with its movements, a renamed appellation with its
-// wines) goes through here.
-bool ExecuteTransaction(data::Database& db, const std::function<void(QString& instruction)>& corps);
+// wines, a cellar plan) goes through here. avantErreur, when given, opens the
+// error box with what was kept ("... le plan précédent est conservé ...").
+bool ExecuteTransaction(data::Database& db, const std::function<void(QString& instruction)>& corps,
+                        const QString& avantErreur = {});
 
 // Reads "SELECT * FROM Version" on a connection, keeps the layout in
 // VersionBase and tells whether it is the current layout (30). Any error

@@ -1,6 +1,5 @@
 #include "plan/geometrieplan.h"
 
-#include "data/dialogservice.h"
 #include "data/engine/database.h"
 #include "data/engine/query.h"
 #include "data/requetes.h"
@@ -249,9 +248,7 @@ QList<Cellule> PlanCave::Lit(data::Database& db) {
 }
 
 bool PlanCave::Sauve(data::Database& db, const QList<Cellule>& cellules) {
-    QString instruction = QStringLiteral("BEGIN TRANSACTION");
-    try {
-        db.beginTransaction();
+    const auto ecrit = [&](QString& instruction) {
         instruction = QStringLiteral("DELETE FROM Plan");
         db.execute(instruction);
         for (const Cellule& c : cellules) {
@@ -265,22 +262,10 @@ bool PlanCave::Sauve(data::Database& db, const QList<Cellule>& cellules) {
                               .arg(c.indexe);
             db.execute(instruction);
         }
-        instruction = QStringLiteral("COMMIT");
-        db.commit();
-        return true;
-    } catch (const data::EngineError& e) {
-        if (db.inTransaction()) {
-            try {
-                db.rollback();
-            } catch (const data::EngineError&) {
-                // The failure told below is the one that matters.
-            }
-        }
-        dialogs().error(QStringLiteral("Le plan de cave n'a pas pu être enregistré : le plan précédent est "
-                                       "conservé tel quel.\n\n") +
-                        TexteErreurSQL(instruction, e.message()));
-        return false;
-    }
+    };
+    return ExecuteTransaction(db, ecrit,
+                              QStringLiteral("Le plan de cave n'a pas pu être enregistré : le plan précédent "
+                                             "est conservé tel quel.\n\n"));
 }
 
 }  // namespace vinorium::plan
