@@ -7,6 +7,7 @@
 #include "etats/parametres.h"
 #include "ui/accessibility.h"
 #include "ui/controles.h"
+#include "ui/fabrique.h"
 #include "ui/flatcontrols.h"
 #include "ui/theme.h"
 
@@ -93,38 +94,13 @@ int TfrmEtats::Execute() {
 }
 
 void TfrmEtats::construit() {
-    const auto nomme = [](QWidget* w, const char* nom) {
-        w->setObjectName(QString::fromLatin1(nom));
-        return w;
-    };
-    const auto etiquette = [&](QWidget* parent, const char* nom, const QString& texte) {
-        auto* l = new QLabel(texte, parent);
-        nomme(l, nom);
-        return l;
-    };
-    const auto groupe = [&](QWidget* parent, const char* nom, const QString& titre) {
-        auto* g = new QGroupBox(titre, parent);
-        nomme(g, nom);
-        return g;
-    };
-    const auto bouton = [&](QWidget* parent, const char* nom, const QString& texte, const QString& aide) {
-        auto* b = new ui::FlatButton(texte, parent);
-        nomme(b, nom);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setToolTip(aide);
-        return b;
-    };
-    const auto coche = [&](QWidget* parent, const char* nom, const QString& texte, bool etat) {
-        auto* c = new ui::FlatCheckBox(texte, parent);
-        nomme(c, nom);
-        c->setChecked(etat);
-        return c;
-    };
-    const auto liste = [&](QWidget* parent, const char* nom, bool differee) {
-        auto* c = new ui::FlatComboBox(parent);
-        nomme(c, nom);
-        c->setEditable(false);
+    using ui::fabrique::bouton;
+    using ui::fabrique::coche;
+    using ui::fabrique::etiquette;
+    using ui::fabrique::groupe;
+    using ui::fabrique::nomme;
+    const auto liste = [](QWidget* parent, const char* nom, bool differee) {
+        auto* c = ui::fabrique::liste(parent, nom);
         if (differee) {
             MarqueDifferee(c);  // its items depend on the type
         }

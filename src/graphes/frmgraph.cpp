@@ -11,6 +11,7 @@
 #include "reports/travail.h"
 #include "ui/accessibility.h"
 #include "ui/controles.h"
+#include "ui/fabrique.h"
 #include "ui/flatcontrols.h"
 #include "ui/theme.h"
 
@@ -143,40 +144,15 @@ TfrmGraph::TfrmGraph(const ContexteGraphes& contexte, QWidget* parent)
 TfrmGraph::~TfrmGraph() = default;
 
 void TfrmGraph::construit() {
-    const auto nomme = [](QWidget* w, const char* nom) {
-        w->setObjectName(QString::fromLatin1(nom));
-        return w;
-    };
-    const auto etiquette = [&](QWidget* parent, const char* nom, const QString& texte) {
-        auto* l = new QLabel(texte, parent);
-        nomme(l, nom);
-        return l;
-    };
-    const auto bouton = [&](QWidget* parent, const char* nom, const QString& texte, const QString& aide) {
-        auto* b = new ui::FlatButton(texte, parent);
-        nomme(b, nom);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setToolTip(aide);
-        return b;
-    };
-    const auto coche = [&](QWidget* parent, const char* nom, const QString& texte, bool etat) {
-        auto* c = new ui::FlatCheckBox(texte, parent);
-        nomme(c, nom);
-        c->setChecked(etat);
-        return c;
-    };
-    const auto liste = [&](QWidget* parent, const char* nom) {
-        auto* c = new ui::FlatComboBox(parent);
-        nomme(c, nom);
-        c->setEditable(false);
+    using ui::fabrique::bouton;
+    using ui::fabrique::coche;
+    using ui::fabrique::etiquette;
+    using ui::fabrique::nomme;
+    using ui::fabrique::option;
+    const auto liste = [](QWidget* parent, const char* nom) {
+        auto* c = ui::fabrique::liste(parent, nom);
         c->setMinimumWidth(170);
         return c;
-    };
-    const auto option = [&](QWidget* parent, const char* nom, const QString& texte) {
-        auto* o = new ui::FlatRadioButton(texte, parent);
-        nomme(o, nom);
-        return o;
     };
 
     auto* racine = new QVBoxLayout(this);
