@@ -5,6 +5,7 @@
 // The rows' labels of both are checked equal once, untimed.
 
 #include "cellargen.h"
+#include "lecturesqlite.h"
 
 #include "data/engine/query.h"
 #include "data/programme.h"
@@ -16,6 +17,8 @@
 #include <stdexcept>
 
 namespace {
+
+using vinorium::bench::lisSqlite;
 
 using vinorium::programme;
 using vinorium::graphes::CataloguesGraphe;
@@ -87,27 +90,6 @@ QString texte(const char* modele) {
         .replace(QStringLiteral("{M}"), QString::fromUtf8(kMois));
 }
 
-// Runs a statement, reading every value; column 0 of each row when asked.
-long long lisSqlite(sqlite3* db, const QByteArray& sql, QStringList* premiers = nullptr) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(db) + std::string(" : ") + sql.constData());
-    }
-    long long n = 0;
-    const int colonnes = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < colonnes; ++i) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
-        }
-        if (premiers) {
-            *premiers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        }
-        ++n;
-    }
-    sqlite3_finalize(stmt);
-    return n;
-}
-
 // The hand-written cross-tab: its pivot values, then the grouped rows.
 long long croiseSqlite(sqlite3* db, const Combinaison& c, QStringList* premiers = nullptr) {
     QString sql = texte(c.sqlite);
@@ -125,7 +107,7 @@ long long croiseSqlite(sqlite3* db, const Combinaison& c, QStringList* premiers 
         sqlite3_finalize(stmt);
         sql.replace(QStringLiteral("{P}"), colonnes);
     }
-    return lisSqlite(db, sql.toUtf8(), premiers);
+    return lisSqlite(db, sql.toUtf8(), premiers, 0);
 }
 
 long long lisMoteur(const QString& sql, QStringList* premiers = nullptr) {

@@ -9,6 +9,7 @@
 
 #include "cellargen.h"
 #include "fenetrebench.h"
+#include "lecturesqlite.h"
 
 #include "data/engine/query.h"
 #include "data/programme.h"
@@ -24,6 +25,8 @@
 #include <sqlite3.h>
 
 namespace {
+
+using vinorium::bench::lisSqlite;
 
 using vinorium::programme;
 using vinorium::navigation::Statistiques;
@@ -89,33 +92,6 @@ QStringList statementsSqlite(const calc::Vieillissement& v) {
                              "BY v.Type COLLATE JET")
                   .arg(v.annee)),
     };
-}
-
-// Runs an SQLite statement and reads every value of every row; the rows as
-// text when asked.
-long long lisSqlite(sqlite3* db, const QByteArray& sql, QStringList* lignes = nullptr) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(db) + std::string(" : ") + sql.constData());
-    }
-    long long n = 0;
-    const int colonnes = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList ligne;
-        for (int i = 0; i < colonnes; ++i) {
-            const auto* t = sqlite3_column_text(stmt, i);
-            benchmark::DoNotOptimize(t);
-            if (lignes) {
-                ligne << QString::fromUtf8(reinterpret_cast<const char*>(t));
-            }
-        }
-        if (lignes) {
-            *lignes << ligne.join(QLatin1Char('|'));
-        }
-        ++n;
-    }
-    sqlite3_finalize(stmt);
-    return n;
 }
 
 // The same through the engine; a date is compared by its day number.
